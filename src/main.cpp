@@ -1,0 +1,32 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/app/app.hpp"
+#include "platform/app/options.hpp"
+#include "scenes/scenes.hpp"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ew::ParseResult parsed = ew::parse_command_line(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "edgewise: %s\n%s", parsed.error.c_str(), ew::usage_text().c_str());
+        return 2;
+    }
+    if (parsed.options.show_help) {
+        std::printf("%s", ew::usage_text().c_str());
+        return 0;
+    }
+    if (parsed.options.show_version) {
+        std::printf("edgewise %s\n", EDGEWISE_VERSION_TEXT);
+        return 0;
+    }
+    ew::App app(parsed.options);
+    std::string error;
+    if (!app.init(&error)) {
+        std::fprintf(stderr, "edgewise: %s\n", error.c_str());
+        return 1;
+    }
+    scenes::register_all(app);
+    return app.run();
+}

@@ -1,0 +1,149 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/app/options.hpp"
+#include "platform/core/time.hpp"
+
+namespace ew {
+
+class Scene;
+class Input;
+class Random;
+class SettingsStore;
+class DataFolder;
+class Assets;
+class ScriptRunner;
+class Presenter;
+
+// How to build one scene, and which packaged files to load before building it (the background
+// load's progress counts them).
+struct SceneDef {
+    std::string name;
+    std::function<void(Scene&)> build;
+    std::vector<std::string> preload;
+};
+
+// Progress of a background scene load; the caller polls it each frame.
+struct SceneLoad {
+    int index = 0;
+    float progress = 0.0f;  // 0..1, real work done
+    bool done = false;
+};
+
+// Platform services that later modules add without touching App (audio backend, caches).
+class Service {
+public:
+    virtual ~Service() = default;
+};
+
+// One run of the game: clocks, devices, stores, the active scene and the main loop.
+class App {
+public:
+    explicit App(AppOptions options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // The application of this process (tests make a fresh one per test).
+    static App& current();
+    static App* try_current();
+
+    // Opens the data folder, the settings store, the log file and the devices. False, with a
+    // message, when something the game cannot run without is missing.
+    bool init(std::string* error);
+
+    // --- scenes ---
+    void register_scene(int index, SceneDef def);
+    void register_named_scene(const std::string& name, SceneDef def);
+    bool has_scene(int index) const;
+    // Switches at the end of the current frame.
+    void load_scene(int index);
+    std::shared_ptr<SceneLoad> load_scene_async(int index);
+    // Builds a scene right away (start-up and tests).
+    void load_scene_now(int index);
+    bool load_named_scene_now(const std::string& name);
+    Scene* scene() const { return scene_.get(); }
+    int active_scene_index() const;
+
+    // --- loop ---
+    // One frame: input, physics steps, update, routines, animation, drawing, removals.
+    void step_frame(float real_dt);
+    void step_frame() { step_frame(options_.frame_time); }
+    // The main loop; returns the process exit code.
+    int run();
+    void quit() { quit_requested_ = true; }
+    bool quit_requested() const { return quit_requested_; }
+    // Ends the run with an exit code and a message (script errors).
+    void fail(int exit_code, const std::string& message);
+    int exit_code() const { return exit_code_; }
+
+    // --- services ---
+    const AppOptions& options() const { return options_; }
+    Time& time() { return time_; }
+    Input& input() { return *input_; }
+    Random& random() { return *random_; }
+    SettingsStore& store() { return *store_; }
+    DataFolder& data() { return *data_; }
+    Assets& assets() { return *assets_; }
+    ScriptRunner* script() { return script_.get(); }
+    Presenter* presenter() { return presenter_.get(); }
+    void set_presenter(std::unique_ptr<Presenter> p);
+
+    template <class S>
+    S& service() {
+        auto it = services_.find(typeid(S));
+        if (it == services_.end()) it = services_.emplace(typeid(S), std::make_unique<S>(*this)).first;
+        return static_cast<S&>(*it->second);
+    }
+    template <class S>
+    S* try_service() {
+        auto it = services_.find(typeid(S));
+        return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+    }
+
+    // The platform's own identifier of this application.
+    static constexpr const char* kIdentifier = "com.edgewise.duel";
+    // Opens a link with the platform (logged only in headless runs). False when it failed.
+    bool open_url(const std::string& url);
+    std::vector<std::string> opened_urls;  // every link asked for in this run
+
+    // Writes the --dump JSON of the active scene.
+    bool write_dump(const std::string& path, std::string* error);
+    std::string dump_json() const;
+
+    // Presenters register a factory here so that App needs no drawing code of its own.
+    using PresenterFactory = std::function<std::unique_ptr<Presenter>(App&)>;
+    static void set_presenter_factory(PresenterFactory f);
+
+private:
+    void switch_scene_if_requested();
+    void advance_async_load();
+    void build_scene(int index, const SceneDef& def);
+
+    AppOptions options_;
+    Time time_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<DataFolder> data_;
+    std::unique_ptr<Assets> assets_;
+    std::unique_ptr<ScriptRunner> script_;
+    std::unique_ptr<Presenter> presenter_;
+    std::map<std::type_index, std::unique_ptr<Service>> services_;
+    std::map<int, SceneDef> scenes_;
+    std::map<std::string, SceneDef> named_scenes_;
+    std::unique_ptr<Scene> scene_;
+    int pending_scene_ = -1;
+    std::shared_ptr<SceneLoad> async_load_;
+    std::size_t async_next_ = 0;
+    bool quit_requested_ = false;
+    int exit_code_ = 0;
+    bool sdl_started_ = false;
+};
+
+}  // namespace ew

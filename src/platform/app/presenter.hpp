@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+namespace ew {
+
+class App;
+class Scene;
+
+// Shows the active scene and brings device events in. A window in normal runs; in headless
+// runs the same drawing goes to an off-screen surface.
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+    // Device events into the input queue; a closed window asks the app to quit.
+    virtual void poll_events(App& app) = 0;
+    virtual void present(App& app, Scene* scene) = 0;
+    // Writes the last drawn picture as PNG; false with a message when it cannot.
+    virtual bool screenshot(App& app, const std::string& path, std::string* error) = 0;
+};
+
+}  // namespace ew

@@ -1,0 +1,145 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/routine.hpp"
+#include "platform/core/scene_object.hpp"
+
+namespace ew {
+
+class App;
+class Time;
+class Scene;
+
+// A template builds a fresh object tree and returns its root. Instancing calls it.
+using Template = std::function<SceneObject&(Scene&, SceneObject* parent)>;
+
+// Engine services attached to one scene (physics world, animation, drawing). The scene calls
+// them at fixed points of its loop, in ascending order().
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    virtual int order() const { return 0; }
+    // After every component's fixed_update, once per physics step.
+    virtual void fixed_step() {}
+    // After update and the routines of a frame.
+    virtual void late_update() {}
+    // After removals at the end of a frame.
+    virtual void end_frame() {}
+    // An object is about to be removed: drop whatever refers to it.
+    virtual void on_object_removed(SceneObject&) {}
+};
+
+// The objects of one loaded scene and their loop.
+class Scene {
+public:
+    Scene(App& app, int index, std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    App& app() const { return app_; }
+    Time& time() const;
+    int index() const { return index_; }
+    const std::string& name() const { return name_; }
+
+    // --- building ---
+    SceneObject& create(std::string name, SceneObject* parent = nullptr);
+    // Builds a template; its components wake after the whole tree exists.
+    SceneObject& instantiate(const Template& t, SceneObject* parent = nullptr);
+    SceneObject& instantiate(const Template& t, Vec2 world_position, float world_rotation = 0.0f,
+                             SceneObject* parent = nullptr);
+    // While a build is open, new components wait; the outermost end wakes them in order.
+    void begin_build() { ++building_; }
+    void end_build();
+
+    // --- lookup ---
+    // An object active in the hierarchy, by name or by a path "root/child".
+    SceneObject* find(std::string_view name_or_path) const;
+    // The same, inactive objects included.
+    SceneObject* find_any(std::string_view name_or_path) const;
+    std::vector<SceneObject*> roots() const;
+    // Every object in creation order.
+    std::vector<SceneObject*> objects() const;
+    template <class T>
+    T* find_component() const {
+        for (auto* c : components_)
+            if (auto* t = dynamic_cast<T*>(c); t && !c->removed_ && c->object().active_in_hierarchy()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> find_components(bool include_inactive = false) const {
+        std::vector<T*> out;
+        for (auto* c : components_)
+            if (auto* t = dynamic_cast<T*>(c); t && !c->removed_ && (include_inactive || c->object().active_in_hierarchy()))
+                out.push_back(t);
+        return out;
+    }
+
+    // --- systems ---
+    template <class S>
+    S& system() {
+        const std::type_index key(typeid(S));
+        for (auto& [k, s] : systems_)
+            if (k == key) return static_cast<S&>(*s);
+        auto owned = std::make_unique<S>(*this);
+        S& ref = *owned;
+        systems_.emplace_back(key, std::move(owned));
+        sort_systems();
+        return ref;
+    }
+    template <class S>
+    S* try_system() const {
+        const std::type_index key(typeid(S));
+        for (auto& [k, s] : systems_)
+            if (k == key) return static_cast<S*>(s.get());
+        return nullptr;
+    }
+
+    // --- routines ---
+    void start_routine(Component& owner, Routine routine);
+    void stop_routines(Component& owner);
+    std::size_t routine_count() const { return routines_.size(); }
+
+    // --- loop (called by the application) ---
+    void run_starts();
+    void fixed_step();
+    void update();
+    void end_frame();
+
+    // --- called by SceneObject ---
+    void destroy_later(SceneObject& obj, double seconds, bool real_time);
+    void component_attached(Component& c);
+    void component_removed(Component& c);
+
+private:
+    struct RoutineEntry;
+    struct Timer {
+        Ref<SceneObject> target;
+        double deadline;
+        bool real_time;
+    };
+    void wake(Component& c);
+    void resume_routines();
+    void resume(RoutineEntry& e);
+    void flush_removals();
+    void remove_now(SceneObject& obj);
+    void sort_systems();
+
+    App& app_;
+    int index_;
+    std::string name_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<Component*> pending_wake_;
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<Timer> timers_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
+    int building_ = 0;
+    bool tearing_down_ = false;
+};
+
+}  // namespace ew

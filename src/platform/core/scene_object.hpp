@@ -1,0 +1,143 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/component.hpp"
+#include "platform/core/math.hpp"
+#include "platform/core/ref.hpp"
+
+namespace ew {
+
+class SceneObject;
+
+// Local placement relative to the parent; world values are derived through the parents.
+class Transform {
+public:
+    Vec2 local_position;
+    float local_rotation = 0.0f;  // degrees about z, counter-clockwise
+    Vec2 local_scale{1.0f, 1.0f};
+
+    Affine local_matrix() const { return Affine::trs(local_position, local_rotation, local_scale); }
+    Affine world_matrix() const;
+
+    Vec2 position() const { return world_matrix().translation(); }
+    void set_position(Vec2 world);
+    float rotation() const;
+    void set_rotation(float world_degrees);
+    // World scale as the product of the local scales up the chain (exact without shear).
+    Vec2 lossy_scale() const;
+
+    Vec2 transform_point(Vec2 local) const { return world_matrix().apply(local); }
+    Vec2 inverse_transform_point(Vec2 world) const { return world_matrix().inverse().apply(world); }
+
+    SceneObject& object() const { return *owner_; }
+
+private:
+    friend class SceneObject;
+    SceneObject* owner_ = nullptr;
+};
+
+// A node of a scene: name, tag, active flag, parent and children, transform and components.
+// Objects are owned by their scene; hold them across frames through Ref<SceneObject>.
+class SceneObject {
+public:
+    SceneObject(Scene& scene, std::string name);
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    std::string name;
+    std::string tag;
+    Transform transform;
+
+    Scene& scene() const { return *scene_; }
+
+    // --- activity ---
+    bool active_self() const { return active_self_; }
+    bool active_in_hierarchy() const;
+    void set_active(bool on);
+
+    // --- hierarchy ---
+    SceneObject* parent() const { return parent_; }
+    const std::vector<SceneObject*>& children() const { return children_; }
+    // Keeps the world placement unless keep_world is false (then the local values stay).
+    void set_parent(SceneObject* new_parent, bool keep_world = true);
+    // A direct or deeper child by name or by a path "a/b/c", active or not.
+    SceneObject* find_child(std::string_view name_or_path) const;
+    // "Root/child/grandchild".
+    std::string path() const;
+    bool is_descendant_of(const SceneObject& other) const;
+
+    // --- components ---
+    template <class T, class... Args>
+    T& add(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    // The first component of type T (or derived from it), or null.
+    template <class T>
+    T* try_get() const {
+        for (auto& c : components_)
+            if (!c->removed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    // Like try_get, for components the scene data guarantees; null when missing is a data fault.
+    template <class T>
+    T& get() const {
+        T* t = try_get<T>();
+        if (!t) missing_component(typeid(T).name());
+        return *t;
+    }
+    template <class T>
+    T* try_get_in_children() const {
+        if (auto* t = try_get<T>()) return t;
+        for (auto* ch : children_)
+            if (auto* t = ch->try_get_in_children<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> get_all() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (!c->removed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Removal at the end of the frame; the component is disabled and hidden from try_get now.
+    void remove_component(Component& c);
+
+    // --- removal ---
+    // Removes this object and its children at the end of the frame.
+    void destroy();
+    // Removes it after the given seconds of real time (game time if real_time is false).
+    void destroy_after(double seconds, bool real_time = true);
+    bool pending_destroy() const { return pending_destroy_; }
+
+    const std::shared_ptr<detail::Life>& life_token() const { return life_; }
+
+private:
+    friend class Scene;
+    friend class Component;
+    void attach(std::unique_ptr<Component> c);
+    [[noreturn]] void missing_component(const char* type) const;
+    void propagate_activation(bool becoming_active);
+
+    Scene* scene_;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::shared_ptr<detail::Life> life_ = std::make_shared<detail::Life>();
+    bool active_self_ = true;
+    bool pending_destroy_ = false;
+};
+
+inline Scene& Component::scene() const { return object_->scene(); }
+
+}  // namespace ew

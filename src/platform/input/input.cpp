@@ -1,0 +1,78 @@
+#include "platform/input/input.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace ew {
+
+std::string Input::normalise_key(std::string_view name) {
+    std::string out(name);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+bool Input::is_known_key(std::string_view name) {
+    const std::string n(name);
+    return SDL_GetKeyFromName(n.c_str()) != SDLK_UNKNOWN;
+}
+
+bool Input::key_down(std::string_view key) const { return went_down_.count(key) > 0; }
+bool Input::key_up(std::string_view key) const { return went_up_.count(key) > 0; }
+bool Input::key_held(std::string_view key) const { return held_.count(key) > 0; }
+
+const Input::Pointer* Input::pointer(std::int64_t id) const {
+    for (const auto& p : pointers_)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+void Input::queue_key(std::string_view key, bool down) { key_queue_.push_back({normalise_key(key), down}); }
+
+void Input::queue_pointer(std::int64_t id, Vec2 position, int phase) { pointer_queue_.push_back({id, position, phase}); }
+
+void Input::begin_frame() {
+    went_down_.clear();
+    went_up_.clear();
+    for (const auto& e : key_queue_) {
+        if (e.down) {
+            if (!held_.count(e.key)) went_down_.insert(e.key);  // key repeat is not a new press
+            held_.insert(e.key);
+        } else if (held_.count(e.key)) {
+            held_.erase(e.key);
+            went_up_.insert(e.key);
+        }
+    }
+    key_queue_.clear();
+
+    std::erase_if(pointers_, [](const Pointer& p) { return !p.down; });
+    for (auto& p : pointers_) p.pressed = p.released = false;
+    for (const auto& e : pointer_queue_) {
+        auto it = std::find_if(pointers_.begin(), pointers_.end(), [&](const Pointer& p) { return p.id == e.id; });
+        if (e.phase == kPointerDown) {
+            if (it == pointers_.end()) it = pointers_.insert(pointers_.end(), Pointer{e.id, e.position});
+            it->position = e.position;
+            it->down = true;
+            it->pressed = true;
+        } else if (it != pointers_.end()) {
+            it->position = e.position;
+            if (e.phase == kPointerUp) {
+                it->down = false;
+                it->released = true;
+            }
+        }
+    }
+    pointer_queue_.clear();
+}
+
+void Input::clear() {
+    key_queue_.clear();
+    pointer_queue_.clear();
+    held_.clear();
+    went_down_.clear();
+    went_up_.clear();
+    pointers_.clear();
+}
+
+}  // namespace ew

@@ -1,0 +1,91 @@
+#include "support/support.hpp"
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/core/log.hpp"
+#include "platform/core/statics.hpp"
+
+namespace testing_support {
+
+TempDir::TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "edgewise-test-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = tmpl;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+void TempDir::write(const std::string& name, const std::string& text) const {
+    std::ofstream(file(name), std::ios::binary) << text;
+}
+
+TestApp::TestApp(ew::AppOptions options) {
+    ew::statics::reset_all();
+    ew::logging::set_echo(false);
+    ew::logging::clear_tail();
+    options.headless = true;
+    if (options.data_dir.empty()) options.data_dir = dir.file("data");
+    if (options.assets_dir.empty()) options.assets_dir = EDGEWISE_ASSETS;
+    if (!options.seed_given) {
+        options.seed = 1;
+        options.seed_given = true;
+    }
+    app = std::make_unique<ew::App>(options);
+    std::string error;
+    if (!app->init(&error)) throw std::runtime_error("app init: " + error);
+}
+
+TestApp::~TestApp() {
+    app.reset();
+    ew::statics::reset_all();
+}
+
+void TestApp::frames(int n) {
+    for (int i = 0; i < n; ++i) app->step_frame();
+}
+
+void TestApp::seconds(double s) {
+    const double end = app->time().real_time() + s - 1e-6;
+    while (app->time().real_time() < end) app->step_frame();
+}
+
+static std::string quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+RunResult run_game(const std::vector<std::string>& args) {
+    std::string cmd = quote(EDGEWISE_EXE);
+    for (const auto& a : args) cmd += " " + quote(a);
+    cmd += " 2>&1";
+    RunResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    const int status = pclose(p);
+    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string read_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace testing_support

@@ -1,0 +1,103 @@
+// The settings store: typed values, defaults, removal, and what survives a killed process.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sqlite3.h>
+
+#include <csignal>
+
+#include "platform/store/settings_store.hpp"
+#include "support/support.hpp"
+
+using ew::SettingsStore;
+
+namespace {
+
+struct Store : ::testing::Test {
+    testing_support::TempDir dir;
+    SettingsStore store;
+    void SetUp() override {
+        std::string err;
+        ASSERT_TRUE(store.open(dir.file("settings.sqlite"), &err)) << err;
+    }
+};
+
+TEST_F(Store, RoundTripsEachTypeAndKeepsZeros) {
+    store.set_int("gold", 0);
+    store.set_float("snd_vol", 0.0f);
+    store.set_string("e_sword", "");
+    store.set_int("big", -2147483647 - 1);
+    store.set_float("vol", 0.37f);
+    store.set_string("name", "Ölçü ‘quoted’ 'x'); DROP TABLE settings;--");
+    EXPECT_TRUE(store.has("gold"));
+    EXPECT_EQ(store.get_int("gold", 99), 0);
+    EXPECT_EQ(store.get_float("snd_vol", 0.5f), 0.0f);
+    EXPECT_EQ(store.get_string("e_sword", "x"), "");
+    EXPECT_EQ(store.get_int("big"), -2147483647 - 1);
+    EXPECT_EQ(store.get_float("vol"), 0.37f);
+    EXPECT_EQ(store.get_string("name"), "Ölçü ‘quoted’ 'x'); DROP TABLE settings;--");
+}
+
+TEST_F(Store, MissingOrMistypedKeysGiveTheDefault) {
+    store.set_string("gold", "100");
+    EXPECT_TRUE(store.has("gold"));
+    EXPECT_EQ(store.get_int("gold", 7), 7);
+    EXPECT_EQ(store.get_float("gold", 0.5f), 0.5f);
+    EXPECT_EQ(store.get_string("absent", "def"), "def");
+    store.set_int("gold", 5);  // a new type replaces the old one
+    EXPECT_EQ(store.get_int("gold", 7), 5);
+    EXPECT_EQ(store.get_string("gold", "none"), "none");
+}
+
+TEST_F(Store, RemoveOneAndAll) {
+    store.set_int("a", 1);
+    store.set_int("b", 2);
+    store.remove("a");
+    EXPECT_FALSE(store.has("a"));
+    EXPECT_TRUE(store.has("b"));
+    store.remove_all();
+    EXPECT_FALSE(store.has("b"));
+}
+
+TEST_F(Store, FileUsesTheDocumentedTable) {
+    store.set_float("mus_vol", 0.25f);
+    store.close();
+    // Another tool reading the file sees the agreed table and type tags.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(dir.file("settings.sqlite").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT type, value FROM settings WHERE key = 'mus_vol'", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "float");
+    EXPECT_DOUBLE_EQ(sqlite3_column_double(st, 1), 0.25);
+    sqlite3_finalize(st);
+    // The type check of the table refuses anything but the three kinds.
+    EXPECT_NE(sqlite3_exec(db, "INSERT INTO settings VALUES('x', 'blob', 1)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+TEST_F(Store, AWriteSurvivesAProcessKilledRightAfterIt) {
+    store.close();
+    const std::string path = dir.file("settings.sqlite");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SettingsStore s;
+        std::string err;
+        if (!s.open(path, &err)) _exit(3);
+        s.set_int("gold", 1250);
+        raise(SIGKILL);  // no close, no destructors
+        _exit(4);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    SettingsStore after;
+    std::string err;
+    ASSERT_TRUE(after.open(path, &err)) << err;
+    EXPECT_EQ(after.get_int("gold"), 1250);
+}
+
+}  // namespace

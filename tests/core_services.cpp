@@ -79,7 +79,8 @@ TEST(Xml, WalksInDocumentOrderAndRejectsBrokenText) {
     std::string err;
     EXPECT_FALSE(xml::parse("<r><a></r>", &err));
     EXPECT_FALSE(err.empty());
-    EXPECT_FALSE(xml::parse("", &err));
+    for (const char* broken : {"", "<a/><b/>", "text<a/>", "<a/>tail", "<a x='1' x='2'/>"})
+        EXPECT_FALSE(xml::parse(broken, &err)) << broken;
     // An external entity is never fetched.
     const auto ext = xml::parse("<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r a='&x;'/>");
     if (ext) {

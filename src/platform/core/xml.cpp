@@ -41,15 +41,39 @@ static void convert(const pugi::xml_node& node, Element& out) {
 
 std::optional<Element> parse(std::string_view text, std::string* error) {
     pugi::xml_document doc;
-    // Default parsing keeps DOCTYPE out of the tree and never resolves external entities.
-    const pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    // DOCTYPE stays out of the tree and no external entity is resolved. Parsing as a fragment
+    // keeps whatever stands beside the root, so the checks below can refuse it.
+    const pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_fragment, pugi::encoding_utf8);
     if (!r) {
         if (error) *error = std::string(r.description()) + " at offset " + std::to_string(r.offset);
         return std::nullopt;
     }
+    // The parser is lenient about what stands outside the root; a document has exactly one root.
+    int elements = 0;
+    for (const auto& top : doc.children()) {
+        if (top.type() == pugi::node_element) ++elements;
+        if (top.type() == pugi::node_pcdata || top.type() == pugi::node_cdata) {
+            if (error) *error = "text outside the root element";
+            return std::nullopt;
+        }
+    }
+    if (elements != 1) {
+        if (error) *error = elements == 0 ? "no root element" : "more than one root element";
+        return std::nullopt;
+    }
     const pugi::xml_node root = doc.document_element();
-    if (!root) {
-        if (error) *error = "no root element";
+    std::string duplicate;
+    for (const auto& node : doc.select_nodes("//*")) {
+        const pugi::xml_node n = node.node();
+        for (auto a = n.first_attribute(); a && duplicate.empty(); a = a.next_attribute())
+            for (auto b = a.next_attribute(); b; b = b.next_attribute())
+                if (std::string_view(a.name()) == b.name()) {
+                    duplicate = std::string(a.name()) + " on " + n.name();
+                    break;
+                }
+    }
+    if (!duplicate.empty()) {
+        if (error) *error = "attribute given twice: " + duplicate;
         return std::nullopt;
     }
     Element out;

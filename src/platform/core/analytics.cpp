@@ -1,0 +1,39 @@
+#include "platform/core/analytics.hpp"
+
+#include "platform/core/log.hpp"
+
+namespace ew {
+
+const char* to_string(DependencyStatus s) {
+    switch (s) {
+        case DependencyStatus::available: return "available";
+        case DependencyStatus::unavailable_missing: return "unavailable (missing)";
+        case DependencyStatus::unavailable_updating: return "unavailable (updating)";
+        case DependencyStatus::unavailable_other: return "unavailable (other)";
+    }
+    return "unknown";
+}
+
+Analytics::~Analytics() {
+    // A check still running must not outlive the service it reports to.
+    if (check_.valid()) check_.wait();
+}
+
+std::shared_future<DependencyStatus> Analytics::check_and_fix_dependencies() {
+    // The background task touches nothing but its own copy of the answer: no log, no state.
+    const DependencyStatus status = dependency_status;
+    check_ = std::async(std::launch::async, [status] { return status; }).share();
+    return check_;
+}
+
+void Analytics::set_collection_enabled(bool on) {
+    collection_ = on;
+    log_info(std::string("analytics: collection ") + (on ? "on" : "off") + " (local only, nothing is sent)");
+}
+
+Analytics& Analytics::default_instance() {
+    started_ = true;
+    return *this;
+}
+
+}  // namespace ew

@@ -1,0 +1,11 @@
+#include "localisation/Cont_btn.hpp"
+
+#include "localisation/Text_manager.hpp"
+#include "platform/core/scene_object.hpp"
+#include "platform/ui/controls.hpp"
+
+void Cont_btn::on_enable() {
+    ew::Label* label = object().try_get<ew::Label>();
+    if (!label) return;
+    if (const Text_manager* t = Text_manager::of_scene(scene())) label->text = t->cont_btn;
+}

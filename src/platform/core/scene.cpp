@@ -137,6 +137,14 @@ std::vector<SceneObject*> Scene::objects() const {
     return out;
 }
 
+// A system made while the others run (the first animator of a frame) joins in the next round.
+std::vector<SceneSystem*> Scene::systems_snapshot() const {
+    std::vector<SceneSystem*> out;
+    out.reserve(systems_.size());
+    for (const auto& [k, sys] : systems_) out.push_back(sys.get());
+    return out;
+}
+
 void Scene::sort_systems() {
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](const auto& a, const auto& b) { return a.second->order() < b.second->order(); });
@@ -230,7 +238,7 @@ void Scene::fixed_step() {
         Component* c = components_[i];
         if (c->started_ && c->active_and_enabled()) c->fixed_update();
     }
-    for (auto& [k, s] : systems_) s->fixed_step();
+    for (SceneSystem* sys : systems_snapshot()) sys->fixed_step();
 }
 
 void Scene::update() {
@@ -240,7 +248,7 @@ void Scene::update() {
         if (c->started_ && c->active_and_enabled()) c->update();
     }
     resume_routines();
-    for (auto& [k, s] : systems_) s->late_update();
+    for (SceneSystem* sys : systems_snapshot()) sys->late_update();
 }
 
 void Scene::destroy_later(SceneObject& obj, double seconds, bool real_time) {
@@ -258,7 +266,7 @@ void Scene::end_frame() {
         return true;
     });
     flush_removals();
-    for (auto& [k, s] : systems_) s->end_frame();
+    for (SceneSystem* sys : systems_snapshot()) sys->end_frame();
 }
 
 void Scene::flush_removals() {
@@ -299,7 +307,7 @@ void Scene::remove_now(SceneObject& obj) {
     }
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         SceneObject* o = *it;
-        for (auto& sys : systems_) sys.second->on_object_removed(*o);
+        for (SceneSystem* sys : systems_snapshot()) sys->on_object_removed(*o);
         for (auto& c : o->components_) {
             if (c->removed_) continue;
             c->stop_all_routines();

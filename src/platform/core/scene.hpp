@@ -45,6 +45,8 @@ public:
     Time& time() const;
     int index() const { return index_; }
     const std::string& name() const { return name_; }
+    // True while the scene is being unloaded (every object switches off).
+    bool tearing_down() const { return tearing_down_; }
 
     // --- building ---
     SceneObject& create(std::string name, SceneObject* parent = nullptr);
@@ -128,6 +130,7 @@ private:
     void flush_removals();
     void remove_now(SceneObject& obj);
     void sort_systems();
+    std::vector<SceneSystem*> systems_snapshot() const;
 
     App& app_;
     int index_;

@@ -1,0 +1,103 @@
+#pragma once
+// Shared by the physics sources only: the Box2D side of the world. Never include it from
+// game code.
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/core/scene_object.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/hinge_joint.hpp"
+#include "platform/physics/physics_body.hpp"
+
+namespace ew::detail {
+
+inline b2Vec2 to_b2(Vec2 v) { return {v.x, v.y}; }
+inline Vec2 from_b2(const b2Vec2& v) { return {v.x, v.y}; }
+
+// Engine-made body that carries the colliders of one object with no PhysicsBody of its own.
+struct Proxy {
+    SceneObject* object = nullptr;
+    b2Body* body = nullptr;
+    bool dynamic = false;
+    int users = 0;
+    Vec2 position;
+    float rotation = 0.0f;
+    Vec2 scale{1.0f, 1.0f};
+};
+
+// Two colliders whose fixtures touch (or touched until this step).
+struct TouchPair {
+    Collider* a = nullptr;  // lower serial
+    Collider* b = nullptr;
+    int touching = 0;       // Box2D contacts touching now
+    bool reported = false;  // "enter" delivered, "leave" not yet
+};
+
+class PhysicsState final : public b2ContactListener, public b2DestructionListener {
+public:
+    explicit PhysicsState(Vec2 gravity);
+    ~PhysicsState() override;
+
+    // From the components.
+    void body_enabled(PhysicsBody& b, PhysicsWorld& w);
+    void body_disabled(PhysicsBody& b);
+    void body_destroyed(PhysicsBody& b);
+    void collider_enabled(Collider& c, PhysicsWorld& w);
+    void collider_disabled(Collider& c);
+    void trigger_changed(Collider& c);
+    void joint_enabled(HingeJoint& j, PhysicsWorld& w);
+    void joint_disabled(HingeJoint& j);
+    void joint_changed(HingeJoint& j);
+    void object_removed(SceneObject& o);
+
+    void step(float dt);
+    std::size_t reported_count() const;
+
+    // The shape of a collider cut for a world scale, in a frame that turns and moves with
+    // the object; box as centre + half size, circle as centre + radius.
+    static void box_shape(const Collider& c, Vec2 scale, Vec2* centre, Vec2* half);
+    static void circle_shape(const Collider& c, Vec2 scale, Vec2* centre, float* radius);
+
+    b2World world;
+
+private:
+    // b2ContactListener: only counting; nothing of the scene is touched inside the step.
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+    // b2DestructionListener: Box2D removed a joint or fixture along with its body.
+    void SayGoodbye(b2Joint* joint) override;
+    void SayGoodbye(b2Fixture* fixture) override;
+
+    void sync_bodies();
+    void place_proxies();
+    void wake_around(b2Body& body);
+    void resolve(Collider& c);
+    void attach(Collider& c, PhysicsBody* own, bool dynamic_proxy);
+    void detach(Collider& c);
+    void build_fixture(Collider& c);
+    void destroy_fixture(Collider& c);
+    Proxy& acquire_proxy(SceneObject& o, bool dynamic);
+    void release_proxy(Proxy* p);
+    void build_joint(HingeJoint& j);
+    b2Body* world_anchor();
+    void write_back();
+    void dispatch();
+    void forget_pairs(const Collider& c);
+
+    std::vector<PhysicsBody*> bodies_;
+    std::vector<Collider*> colliders_;
+    std::vector<HingeJoint*> joints_;
+    std::vector<std::unique_ptr<Proxy>> proxies_;
+    std::map<std::uint64_t, TouchPair> pairs_;
+    bool pairs_dirty_ = false;
+    std::uint64_t epoch_ = 1;  // bumped whenever a PhysicsBody comes or goes
+    std::uint32_t next_serial_ = 1;
+    b2Body* anchor_ = nullptr;
+    std::vector<std::pair<int, PhysicsBody*>> scratch_;
+};
+
+}  // namespace ew::detail

@@ -1,0 +1,546 @@
+#include "platform/physics/physics_world.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/time.hpp"
+#include "platform/physics/physics_internal.hpp"
+
+namespace ew {
+
+// --- PhysicsWorld ---
+
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : scene_(scene), state_(std::make_unique<detail::PhysicsState>(kDefaultGravity)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::fixed_step() { state_->step(Time::kFixedStep); }
+
+void PhysicsWorld::on_object_removed(SceneObject& obj) { state_->object_removed(obj); }
+
+Vec2 PhysicsWorld::gravity() const { return detail::from_b2(state_->world.GetGravity()); }
+
+void PhysicsWorld::set_gravity(Vec2 g) {
+    state_->world.SetGravity(detail::to_b2(g));
+    for (b2Body* b = state_->world.GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
+}
+
+std::size_t PhysicsWorld::body_count() const { return static_cast<std::size_t>(state_->world.GetBodyCount()); }
+
+std::size_t PhysicsWorld::trigger_overlap_count() const { return state_->reported_count(); }
+
+b2World& PhysicsWorld::native() { return state_->world; }
+
+namespace detail {
+
+namespace {
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+Collider* collider_of(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+
+float wrap180(float deg) {
+    deg = std::fmod(deg, 360.0f);
+    if (deg > 180.0f) deg -= 360.0f;
+    if (deg <= -180.0f) deg += 360.0f;
+    return deg;
+}
+
+bool doomed(const SceneObject& o) {
+    for (const SceneObject* p = &o; p; p = p->parent())
+        if (p->pending_destroy()) return true;
+    return false;
+}
+
+// A collider that may still take part in a report being delivered.
+bool usable(const Collider* c) { return c && c->active_and_enabled() && !doomed(c->object()); }
+
+// Scales read back from a turning world matrix wobble in the last bits; only a real change
+// (a fighter turning round, a part grown or shrunk) is worth rebuilding a shape for.
+bool scale_changed(Vec2 now, Vec2 built) {
+    auto differs = [](float a, float b) {
+        return (a < 0) != (b < 0) || std::fabs(a - b) > 1e-4f * std::max(1.0f, std::fabs(b));
+    };
+    return differs(now.x, built.x) || differs(now.y, built.y);
+}
+
+b2BodyType b2_type(BodyType t) {
+    switch (t) {
+        case BodyType::Kinematic: return b2_kinematicBody;
+        case BodyType::Static: return b2_staticBody;
+        default: return b2_dynamicBody;
+    }
+}
+
+}  // namespace
+
+PhysicsState::PhysicsState(Vec2 gravity) : world(to_b2(gravity)) {
+    world.SetContactListener(this);
+    world.SetDestructionListener(this);
+}
+
+PhysicsState::~PhysicsState() {
+    // The scene removes every component before its systems, so nothing should be left here.
+    world.SetContactListener(nullptr);
+    world.SetDestructionListener(nullptr);
+}
+
+// --- shapes ---
+
+void PhysicsState::box_shape(const Collider& c, Vec2 scale, Vec2* centre, Vec2* half) {
+    *centre = {c.offset_.x * scale.x, c.offset_.y * scale.y};
+    *half = {std::max(std::fabs(scale.x) * c.size_.x, 0.01f) * 0.5f,
+             std::max(std::fabs(scale.y) * c.size_.y, 0.01f) * 0.5f};
+}
+
+void PhysicsState::circle_shape(const Collider& c, Vec2 scale, Vec2* centre, float* radius) {
+    *centre = {c.offset_.x * scale.x, c.offset_.y * scale.y};
+    *radius = std::max(c.radius_ * std::max(std::fabs(scale.x), std::fabs(scale.y)), 0.005f);
+}
+
+// --- bodies ---
+
+void PhysicsState::body_enabled(PhysicsBody& b, PhysicsWorld& w) {
+    b.world_ = &w;
+    ++epoch_;
+    if (b.body_) {
+        b.body_->SetEnabled(true);
+        b.body_->SetAwake(true);
+        return;
+    }
+    const Transform& t = b.object().transform;
+    const Decomposed d = decompose(t.world_matrix());
+    b2BodyDef def;
+    def.type = b2_type(b.type_);
+    def.position = to_b2(d.position);
+    def.angle = deg_to_rad(d.rotation);
+    def.linearVelocity = to_b2(b.velocity_);
+    def.angularVelocity = deg_to_rad(b.angular_velocity_);
+    def.gravityScale = b.gravity_scale_;
+    def.fixedRotation = b.fixed_rotation_;
+    def.linearDamping = b.linear_damping_;
+    def.angularDamping = b.angular_damping_;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(&b);
+    b.body_ = world.CreateBody(&def);
+    b.synced_position_ = t.local_position;
+    b.synced_rotation_ = t.local_rotation;
+    b.synced_parent_ = b.object().parent();
+    b.synced_lossy_ = t.lossy_scale();
+    b.world_scale_ = d.scale;
+    bodies_.push_back(&b);
+    // Colliders already on the object move onto the new body now, so its mass is right at once.
+    for (Collider* c : colliders_)
+        if (&c->object() == &b.object()) resolve(*c);
+}
+
+void PhysicsState::body_disabled(PhysicsBody& b) {
+    ++epoch_;
+    if (!b.body_) return;
+    b.body_->SetEnabled(false);
+    for (Collider* c : colliders_)
+        if (c->attached_ == &b) forget_pairs(*c);
+}
+
+void PhysicsState::body_destroyed(PhysicsBody& b) {
+    ++epoch_;
+    if (!b.body_) return;
+    for (Collider* c : colliders_)
+        if (c->attached_ == &b) {
+            destroy_fixture(*c);
+            forget_pairs(*c);
+            c->attached_ = nullptr;
+            c->epoch_ = 0;
+        }
+    world.DestroyBody(b.body_);  // hinges on it say goodbye
+    b.body_ = nullptr;
+    std::erase(bodies_, &b);
+}
+
+void PhysicsState::sync_bodies() {
+    for (PhysicsBody* b : bodies_) {
+        if (!b->body_->IsEnabled()) continue;
+        SceneObject& o = b->object();
+        const Transform& t = o.transform;
+        if (t.local_position != b->synced_position_ || t.local_rotation != b->synced_rotation_ ||
+            o.parent() != b->synced_parent_) {
+            // Moved by code since the last step: the body follows.
+            const Decomposed d = decompose(t.world_matrix());
+            b->body_->SetTransform(to_b2(d.position), deg_to_rad(d.rotation));
+            b->body_->SetAwake(true);
+            b->synced_position_ = t.local_position;
+            b->synced_rotation_ = t.local_rotation;
+            b->synced_parent_ = o.parent();
+            b->synced_lossy_ = t.lossy_scale();
+            b->world_scale_ = d.scale;
+            continue;
+        }
+        const Vec2 lossy = t.lossy_scale();
+        if (lossy != b->synced_lossy_) {
+            b->synced_lossy_ = lossy;
+            b->world_scale_ = decompose(t.world_matrix()).scale;
+        }
+    }
+}
+
+void PhysicsState::write_back() {
+    scratch_.clear();
+    for (PhysicsBody* b : bodies_) {
+        const b2Body* bb = b->body_;
+        if (!bb->IsEnabled() || !bb->IsAwake() || bb->GetType() == b2_staticBody) continue;
+        int depth = 0;
+        for (const SceneObject* p = b->object().parent(); p; p = p->parent()) ++depth;
+        scratch_.emplace_back(depth, b);
+    }
+    // Parents first: a child's local values are taken against its parent's new pose.
+    std::stable_sort(scratch_.begin(), scratch_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& [depth, b] : scratch_) {
+        SceneObject& o = b->object();
+        Transform& t = o.transform;
+        const Affine pm = o.parent() ? o.parent()->transform.world_matrix() : Affine{};
+        const float current = decompose(pm * t.local_matrix()).rotation;
+        const float wanted = rad_to_deg(b->body_->GetAngle());
+        // Under a mirrored parent a positive local turn shows as a negative world turn.
+        const float sign = pm.determinant() < 0 ? -1.0f : 1.0f;
+        t.local_position = pm.inverse().apply(from_b2(b->body_->GetPosition()));
+        t.local_rotation = wrap180(t.local_rotation + sign * wrap180(wanted - current));
+        b->synced_position_ = t.local_position;
+        b->synced_rotation_ = t.local_rotation;
+        b->synced_parent_ = o.parent();
+    }
+}
+
+// --- colliders ---
+
+void PhysicsState::collider_enabled(Collider& c, PhysicsWorld& w) {
+    c.world_ = &w;
+    c.registered_ = true;
+    c.serial_ = next_serial_++;
+    c.epoch_ = 0;
+    colliders_.push_back(&c);
+    resolve(c);
+}
+
+void PhysicsState::collider_disabled(Collider& c) {
+    detach(c);
+    forget_pairs(c);
+    std::erase(colliders_, &c);
+    c.registered_ = false;
+}
+
+void PhysicsState::trigger_changed(Collider& c) {
+    if (c.fixture_) c.fixture_->SetSensor(c.trigger_);
+    c.epoch_ = 0;  // a trigger without a body rides a dynamic body, a solid one a static body
+    pairs_dirty_ = true;
+}
+
+void PhysicsState::resolve(Collider& c) {
+    SceneObject& o = c.object();
+    c.epoch_ = epoch_;
+    c.parent_seen_ = o.parent();
+    PhysicsBody* own = o.try_get<PhysicsBody>();
+    if (own && !own->body_) own = nullptr;
+    bool dynamic = true;
+    if (!own && !c.trigger_) {
+        dynamic = false;
+        for (SceneObject* p = o.parent(); p && !dynamic; p = p->parent())
+            if (PhysicsBody* b = p->try_get<PhysicsBody>(); b && b->body_) dynamic = true;
+    }
+    const bool same = c.fixture_ && (own ? c.attached_ == own : (c.proxy_ && c.proxy_->dynamic == dynamic));
+    if (same) return;
+    detach(c);
+    if (own)
+        c.attached_ = own;
+    else
+        c.proxy_ = &acquire_proxy(o, dynamic);
+    build_fixture(c);
+}
+
+void PhysicsState::detach(Collider& c) {
+    destroy_fixture(c);
+    if (c.proxy_) release_proxy(c.proxy_);
+    c.proxy_ = nullptr;
+    c.attached_ = nullptr;
+}
+
+void PhysicsState::build_fixture(Collider& c) {
+    b2Body* body = c.attached_ ? c.attached_->body_ : c.proxy_->body;
+    const Vec2 scale = c.attached_ ? c.attached_->world_scale_ : c.proxy_->scale;
+    b2FixtureDef fd;
+    fd.density = c.density_;
+    fd.friction = c.friction_;
+    fd.isSensor = c.trigger_;
+    fd.filter.groupIndex = static_cast<int16>(c.group_);
+    fd.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
+    b2PolygonShape box;
+    b2CircleShape circle;
+    if (c.shape_ == Collider::Shape::box) {
+        Vec2 centre, half;
+        box_shape(c, scale, &centre, &half);
+        box.SetAsBox(half.x, half.y, to_b2(centre), 0.0f);
+        fd.shape = &box;
+    } else {
+        Vec2 centre;
+        float radius = 0;
+        circle_shape(c, scale, &centre, &radius);
+        circle.m_p = to_b2(centre);
+        circle.m_radius = radius;
+        fd.shape = &circle;
+    }
+    c.fixture_ = body->CreateFixture(&fd);
+    if (body->GetType() != b2_staticBody) body->SetAwake(true);
+    c.built_scale_ = scale;
+    c.shape_dirty_ = false;
+}
+
+void PhysicsState::destroy_fixture(Collider& c) {
+    if (!c.fixture_) return;
+    // Touching contacts end here (EndContact); the pair's count drops and rises again when the
+    // new fixture touches, so a rebuild alone reports nothing.
+    c.fixture_->GetBody()->DestroyFixture(c.fixture_);
+    c.fixture_ = nullptr;
+}
+
+Proxy& PhysicsState::acquire_proxy(SceneObject& o, bool dynamic) {
+    for (auto& p : proxies_)
+        if (p->object == &o && p->dynamic == dynamic) {
+            ++p->users;
+            return *p;
+        }
+    auto p = std::make_unique<Proxy>();
+    const Decomposed d = decompose(o.transform.world_matrix());
+    b2BodyDef def;
+    def.type = dynamic ? b2_dynamicBody : b2_staticBody;
+    def.position = to_b2(d.position);
+    def.angle = deg_to_rad(d.rotation);
+    def.gravityScale = 0.0f;
+    def.fixedRotation = true;
+    def.allowSleep = false;  // a sleeping pair of proxies would stop reporting
+    p->object = &o;
+    p->body = world.CreateBody(&def);
+    p->dynamic = dynamic;
+    p->users = 1;
+    p->position = d.position;
+    p->rotation = d.rotation;
+    p->scale = d.scale;
+    proxies_.push_back(std::move(p));
+    return *proxies_.back();
+}
+
+void PhysicsState::release_proxy(Proxy* p) {
+    if (--p->users > 0) return;
+    world.DestroyBody(p->body);
+    std::erase_if(proxies_, [p](const std::unique_ptr<Proxy>& q) { return q.get() == p; });
+}
+
+void PhysicsState::wake_around(b2Body& body) {
+    // Box2D updates no contact between a static body and a sleeping one, so a static collider
+    // moved by code would neither reach nor leave a body at rest.
+    for (b2ContactEdge* e = body.GetContactList(); e; e = e->next) e->other->SetAwake(true);
+    struct Waker : b2QueryCallback {
+        bool ReportFixture(b2Fixture* f) override {
+            f->GetBody()->SetAwake(true);
+            return true;
+        }
+    } waker;
+    for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+        for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, body.GetTransform(), i);
+            world.QueryAABB(&waker, box);
+        }
+}
+
+void PhysicsState::place_proxies() {
+    for (auto& p : proxies_) {
+        const Decomposed d = decompose(p->object->transform.world_matrix());
+        if (d.position != p->position || d.rotation != p->rotation) {
+            if (!p->dynamic) wake_around(*p->body);  // those it leaves
+            p->body->SetTransform(to_b2(d.position), deg_to_rad(d.rotation));
+            p->position = d.position;
+            p->rotation = d.rotation;
+            if (!p->dynamic) wake_around(*p->body);  // those it reaches
+        }
+        // A solid proxy may have been pushed in the last step; it goes where the scene says.
+        if (p->dynamic && p->body->GetLinearVelocity() != b2Vec2_zero) p->body->SetLinearVelocity(b2Vec2_zero);
+        p->scale = d.scale;
+    }
+}
+
+// --- joints ---
+
+void PhysicsState::joint_enabled(HingeJoint& j, PhysicsWorld& w) {
+    j.world_ = &w;
+    j.registered_ = true;
+    j.pending_ = true;
+    joints_.push_back(&j);
+}
+
+void PhysicsState::joint_disabled(HingeJoint& j) {
+    if (j.joint_) world.DestroyJoint(j.joint_);
+    j.joint_ = nullptr;
+    j.pending_ = false;
+    j.registered_ = false;
+    std::erase(joints_, &j);
+}
+
+void PhysicsState::joint_changed(HingeJoint& j) {
+    if (j.joint_) world.DestroyJoint(j.joint_);
+    j.joint_ = nullptr;
+    j.pending_ = true;
+}
+
+b2Body* PhysicsState::world_anchor() {
+    if (!anchor_) {
+        b2BodyDef def;  // static, no fixtures: the fixed point a free hinge hangs from
+        anchor_ = world.CreateBody(&def);
+    }
+    return anchor_;
+}
+
+void PhysicsState::build_joint(HingeJoint& j) {
+    PhysicsBody* own = j.object().try_get<PhysicsBody>();
+    if (!own || !own->body_) return;  // waits for its body
+    b2Body* other = nullptr;
+    if (j.named_) {
+        PhysicsBody* cb = j.connected_.get();
+        if (!cb) {  // the connected body went before the joint was made
+            j.pending_ = false;
+            return;
+        }
+        if (!cb->body_) return;
+        other = cb->body_;
+    } else {
+        other = world_anchor();
+    }
+    j.pending_ = false;
+    if (other == own->body_) return;
+    b2RevoluteJointDef def;
+    def.Initialize(own->body_, other, to_b2(j.object().transform.transform_point(j.anchor_)));
+    def.collideConnected = false;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(&j);
+    j.joint_ = world.CreateJoint(&def);
+}
+
+void PhysicsState::SayGoodbye(b2Joint* joint) {
+    if (auto* j = reinterpret_cast<HingeJoint*>(joint->GetUserData().pointer)) {
+        j->joint_ = nullptr;
+        j->pending_ = false;  // broken for good
+    }
+}
+
+void PhysicsState::SayGoodbye(b2Fixture* fixture) {
+    if (Collider* c = collider_of(fixture)) {
+        forget_pairs(*c);
+        c->fixture_ = nullptr;
+        c->attached_ = nullptr;
+        c->epoch_ = 0;
+    }
+}
+
+// --- contacts ---
+
+void PhysicsState::BeginContact(b2Contact* contact) {
+    Collider* a = collider_of(contact->GetFixtureA());
+    Collider* b = collider_of(contact->GetFixtureB());
+    if (!a || !b || &a->object() == &b->object()) return;
+    if (a->serial_ > b->serial_) std::swap(a, b);
+    TouchPair& p = pairs_[(static_cast<std::uint64_t>(a->serial_) << 32) | b->serial_];
+    p.a = a;
+    p.b = b;
+    ++p.touching;
+    pairs_dirty_ = true;
+}
+
+void PhysicsState::EndContact(b2Contact* contact) {
+    Collider* a = collider_of(contact->GetFixtureA());
+    Collider* b = collider_of(contact->GetFixtureB());
+    if (!a || !b) return;
+    if (a->serial_ > b->serial_) std::swap(a, b);
+    auto it = pairs_.find((static_cast<std::uint64_t>(a->serial_) << 32) | b->serial_);
+    if (it == pairs_.end() || it->second.touching == 0) return;
+    --it->second.touching;
+    pairs_dirty_ = true;
+}
+
+void PhysicsState::forget_pairs(const Collider& c) {
+    std::erase_if(pairs_, [&c](const auto& kv) { return kv.second.a == &c || kv.second.b == &c; });
+}
+
+std::size_t PhysicsState::reported_count() const {
+    return static_cast<std::size_t>(std::count_if(pairs_.begin(), pairs_.end(), [](const auto& kv) { return kv.second.reported; }));
+}
+
+void PhysicsState::object_removed(SceneObject& o) {
+    // The object's components clean up in their own hooks right after this; here only its
+    // overlaps are dropped, so nothing about it can be reported again.
+    for (auto& c : o.components())
+        if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->registered_) forget_pairs(*col);
+}
+
+void PhysicsState::dispatch() {
+    if (!pairs_dirty_) return;
+    pairs_dirty_ = false;
+    struct Report {
+        Ref<Collider> a, b;
+        bool enter;
+    };
+    std::vector<Report> reports;
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        TouchPair& p = it->second;
+        const bool overlapping = p.touching > 0 && (p.a->trigger_ || p.b->trigger_);
+        if (overlapping != p.reported) {
+            reports.push_back({Ref<Collider>(p.a), Ref<Collider>(p.b), overlapping});
+            p.reported = overlapping;
+        }
+        if (p.touching == 0 && !p.reported)
+            it = pairs_.erase(it);
+        else
+            ++it;
+    }
+    std::vector<Ref<Component>> receivers;
+    for (const Report& r : reports) {
+        for (int side = 0; side < 2; ++side) {
+            Collider* self = side == 0 ? r.a.get() : r.b.get();
+            Collider* other = side == 0 ? r.b.get() : r.a.get();
+            if (!usable(self) || !usable(other)) break;
+            receivers.clear();
+            for (auto& c : self->object().components()) receivers.emplace_back(c.get());
+            for (const Ref<Component>& ref : receivers) {
+                Component* c = ref.get();
+                if (!c || !c->active_and_enabled()) continue;
+                if (!usable(self) || !usable(other)) break;
+                if (r.enter)
+                    c->on_trigger_enter(*other);
+                else
+                    c->on_trigger_exit(*other);
+            }
+        }
+    }
+}
+
+// --- step ---
+
+void PhysicsState::step(float dt) {
+    sync_bodies();
+    for (Collider* c : colliders_)
+        if (!c->fixture_ || c->epoch_ != epoch_ || c->parent_seen_ != c->object().parent()) resolve(*c);
+    place_proxies();
+    for (Collider* c : colliders_) {
+        const Vec2 scale = c->attached_ ? c->attached_->world_scale_ : c->proxy_->scale;
+        if (c->shape_dirty_ || scale_changed(scale, c->built_scale_)) {
+            destroy_fixture(*c);
+            build_fixture(*c);
+        }
+    }
+    for (std::size_t i = 0; i < joints_.size(); ++i)
+        if (joints_[i]->pending_) build_joint(*joints_[i]);
+    world.Step(dt, kVelocityIterations, kPositionIterations);
+    write_back();
+    dispatch();
+}
+
+}  // namespace detail
+}  // namespace ew

@@ -1,0 +1,53 @@
+#include "combat/dagger_fly.hpp"
+
+#include "combat/Player_contr.hpp"
+#include "persistence/transfer_items.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/dump.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/physics/physics.hpp"
+
+void dagger_fly::on_enable() {
+    start_routine(Destroy());
+    start_routine(Stop_whoosh());
+    rb = object().try_get<ew::PhysicsBody>();
+    flying = true;
+    if (whoosh)
+        if (ew::SceneObject* logic = scene().find("Logic"))
+            if (auto* trans = logic->try_get<transfer_items>()) whoosh->set_volume(trans->sound_vol);
+}
+
+void dagger_fly::fixed_update() {
+    if (!flying) return;
+    if (rb)
+        rb->set_position(rb->position() + movement);
+    else
+        object().transform.set_position(object().transform.position() + movement);
+    object().transform.local_rotation += rotation_z;
+}
+
+ew::Routine dagger_fly::Destroy() {
+    co_await ew::wait_real(4.0);
+    object().destroy();
+}
+
+ew::Routine dagger_fly::Stop_whoosh() {
+    co_await ew::wait_real(1.5);
+    if (whoosh) whoosh->stop();
+}
+
+void dagger_fly::dump(ew::DumpWriter& out) const {
+    out.field("damage", damage);
+    out.field("armor_pierce", armor_pierce);
+}
+
+void throw_trigger::on_disable() {
+    // A scene being taken down switches everything off; that is no release.
+    if (!player || scene().tearing_down()) return;
+    for (Player_contr* f : player->get_all<Player_contr>())
+        if (f->alive) f->Release_dagger();
+}
+
+void dagger_miss_detect::on_trigger_exit(ew::Collider& other) {
+    if (other.object().try_get<dagger_fly>() && script) script->Set_dagger_miss();
+}

@@ -46,6 +46,8 @@ namespace scenes {
 void register_all(App& app) {
     app.register_scene(0, {"start", [](Scene& s) { s.create("Logic").add<Placeholder_menu>(); }, {}});
     app.register_scene(1, {"battle", [](Scene& s) { s.create("Logic").add<Placeholder_battle>(); }, {}});
+    register_contact_sheet(app);
+    register_gallery(app);
 }
 
 }  // namespace scenes

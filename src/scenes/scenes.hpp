@@ -2,9 +2,15 @@
 
 namespace ew {
 class App;
+class Scene;
 }
 
 namespace scenes {
 // Registers every scene of the game with the application (0 start, 1 battle, extras by name).
 void register_all(ew::App& app);
+// Extra scenes for looking at the game's pieces (see README).
+void register_contact_sheet(ew::App& app);
+void register_gallery(ew::App& app);
+// Every control and a few sprites, for screenshots of the interface.
+void build_gallery(ew::Scene& scene);
 }  // namespace scenes

@@ -190,6 +190,7 @@ void App::step_frame(float real_dt) {
     if (script_) script_->step(*this);
     input_->begin_frame();
     time_.begin_frame(real_dt);
+    if (presenter_) presenter_->begin_frame(*this, scene_.get());
     if (scene_) {
         scene_->run_starts();
         int steps = 0;

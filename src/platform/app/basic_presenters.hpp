@@ -6,7 +6,8 @@
 
 namespace ew {
 
-// A plain window (or nothing, headless) until a real renderer registers its factory.
+// The presenter App uses unless a factory is registered: the scene presenter of render/
+// (a window, or a software surface when headless).
 std::unique_ptr<Presenter> make_basic_presenter(App& app, std::string* error);
 
 }  // namespace ew

@@ -13,6 +13,9 @@ public:
     virtual ~Presenter() = default;
     // Device events into the input queue; a closed window asks the app to quit.
     virtual void poll_events(App& app) = 0;
+    // After this frame's input is applied and before the scene's update: the user interface
+    // hands pointers to its controls here, so a press is seen by the game in the same frame.
+    virtual void begin_frame(App& app, Scene* scene) {}
     virtual void present(App& app, Scene* scene) = 0;
     // Writes the last drawn picture as PNG; false with a message when it cannot.
     virtual bool screenshot(App& app, const std::string& path, std::string* error) = 0;

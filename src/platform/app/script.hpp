@@ -31,6 +31,8 @@ public:
 
     // Runs until a wait; called at the start of every frame, before input is applied.
     void step(App& app);
+    // A command handler asks for the next n frames to run before the following line.
+    void wait_frames(long n) { wait_frames_ = n > wait_frames_ ? n : wait_frames_; }
     bool finished() const { return next_ >= lines_.size() && !waiting(); }
 
 private:

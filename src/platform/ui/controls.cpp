@@ -3,15 +3,41 @@
 #include <algorithm>
 
 #include "platform/core/dump.hpp"
+#include "platform/core/scene_object.hpp"
 
 namespace ew {
 
 void Label::dump(DumpWriter& out) const { out.field("text", text); }
 
+void UiRect::dump(DumpWriter& out) const {
+    out.field("rect", Vec2{rect.x, rect.y});
+    out.field("size", Vec2{rect.w, rect.h});
+}
+
+void UiRect::place(Vec2 anchor, Vec2 pivot_, Vec2 size_) {
+    anchor_min = anchor_max = anchor;
+    pivot = pivot_;
+    size = size_;
+}
+
+void UiRect::stretch(Vec2 anchor_min_, Vec2 anchor_max_, float left, float bottom, float right, float top) {
+    anchor_min = anchor_min_;
+    anchor_max = anchor_max_;
+    pivot = {0.5f, 0.5f};
+    size = {-(left + right), -(bottom + top)};
+    // The pivot sits midway, so the offset is half the difference of the margins.
+    object().transform.local_position = {(left - right) * 0.5f, (bottom - top) * 0.5f};
+}
+
 void Image::dump(DumpWriter& out) const {
     if (!sprite.empty()) out.field("sprite", sprite.path);
     out.field("fill", fill);
     out.field("alpha", color.a);
+}
+
+void ScrollList::dump(DumpWriter& out) const {
+    out.field("scroll", scroll);
+    out.field("content_height", content_height);
 }
 
 void Button::dump(DumpWriter& out) const {
@@ -38,14 +64,20 @@ void Slider::set_value(float v) {
     value = v;
     on_change(value);
 }
-void Slider::dump(DumpWriter& out) const { out.field("value", value); }
+void Slider::dump(DumpWriter& out) const {
+    out.field("value", value);
+    if (!interactable) out.field("interactable", false);
+}
 
 void Toggle::set_on(bool on) {
     if (on == is_on) return;
     is_on = on;
     on_change(is_on);
 }
-void Toggle::dump(DumpWriter& out) const { out.field("on", is_on); }
+void Toggle::dump(DumpWriter& out) const {
+    out.field("on", is_on);
+    if (!interactable) out.field("interactable", false);
+}
 
 void Dropdown::set_value(int v) {
     if (v < 0 || v >= static_cast<int>(options.size()) || v == value) return;

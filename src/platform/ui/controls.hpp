@@ -22,6 +22,9 @@ struct Event {
 };
 
 // Root of a screen-space user interface laid out for a reference resolution scaled to the screen.
+// The scale is the smaller of width/1920 and height/1080, so the canvas is never smaller than
+// the reference in either direction: on 4:3 it is taller (1920x1440), on 21:9 wider (2520x1080),
+// and a rectangle anchored to an edge or a corner stays on screen on every phone.
 class Canvas : public Component {
 public:
     Vec2 reference_resolution{1920, 1080};
@@ -29,15 +32,25 @@ public:
     const char* kind() const override { return "Canvas"; }
 };
 
-// The rectangle of a UI object inside its parent's rectangle, in canvas units. The object's
-// transform local_position is the offset of the pivot from the anchor point.
+// The rectangle of a UI object inside its parent's rectangle, in canvas units with y up:
+// anchors and pivot run from (0, 0) at the bottom left to (1, 1) at the top right. The object's
+// transform local_position is the offset of the pivot from the anchor point (the anchors' span
+// weighted by the pivot); its local scale scales the drawn rectangle about the pivot.
+// An object under a canvas without a UiRect fills its parent's rectangle, moved by local_position.
 class UiRect : public Component {
 public:
     Vec2 anchor_min{0.5f, 0.5f};
     Vec2 anchor_max{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
     Vec2 size{100, 100};  // added to the anchors' span (the size when the anchors meet)
+    Rect rect;            // canvas units, y up, as last laid out (read only)
     const char* kind() const override { return "UiRect"; }
+    void dump(DumpWriter& out) const override;
+
+    // Helpers for scene builders: a fixed-size rectangle at an anchor, or one stretched
+    // between two anchors with margins (left, bottom, right, top) in canvas units.
+    void place(Vec2 anchor, Vec2 pivot_, Vec2 size_);
+    void stretch(Vec2 anchor_min_, Vec2 anchor_max_, float left = 0, float bottom = 0, float right = 0, float top = 0);
 };
 
 enum class TextAlign { left, center, right };
@@ -59,16 +72,21 @@ class Image : public Component {
 public:
     Sprite sprite;           // empty: a plain rectangle of `color`
     Color color{1, 1, 1, 1};
-    float fill = 1.0f;       // 0..1 of the width shown from the left (bars)
+    float fill = 1.0f;       // 0..1 of the width shown from the left (bars); drawn clamped
     bool raycast_target = false;  // blocks pointers under it (panels)
+    bool preserve_aspect = false; // fit the sprite inside the rectangle instead of stretching
     const char* kind() const override { return "Image"; }
     void dump(DumpWriter& out) const override;
 };
 
 class Button : public Component {
 public:
+    // The look: an Image on the same object if there is one, else these sprites, else a plain
+    // rectangle. While pressed it shows pressed_sprite, or the normal look times pressed_tint.
     Sprite normal;
     Sprite pressed_sprite;
+    Color color{0.30f, 0.33f, 0.40f, 1.0f};
+    Color pressed_tint{0.72f, 0.72f, 0.72f, 1.0f};
     bool interactable = true;
     Event<> on_press;    // a pointer went down on it
     Event<> on_release;  // that pointer went up (anywhere)
@@ -80,35 +98,56 @@ public:
     // Called by the UI system (and scripts): press and release by a pointer id.
     void pointer_down(long long pointer);
     void pointer_up(long long pointer, bool over);
+    long long pressed_by() const { return pressed_by_; }
 
 private:
     static constexpr long long kNone = -1000000;
     long long pressed_by_ = kNone;
 };
 
+// A horizontal value 0..1: a track, its filled part and a handle; dragging sets the value.
 class Slider : public Component {
 public:
     float value = 0.0f;  // 0..1
+    bool interactable = true;  // false: a progress bar
+    Sprite track_sprite, fill_sprite, handle_sprite;
+    Color track_color{0.16f, 0.17f, 0.21f, 1.0f};
+    Color fill_color{0.93f, 0.62f, 0.20f, 1.0f};
+    Color handle_color{0.95f, 0.95f, 0.95f, 1.0f};
+    bool show_handle = true;
     Event<float> on_change;
     void set_value(float v);  // clamps, fires on_change when it changed
     const char* kind() const override { return "Slider"; }
     void dump(DumpWriter& out) const override;
 };
 
+// A box (or the on/off sprites) at the left of its rectangle; a tap flips it.
 class Toggle : public Component {
 public:
     bool is_on = false;
+    bool interactable = true;
+    Sprite on_sprite, off_sprite;
+    Color box_color{0.93f, 0.93f, 0.93f, 1.0f};
+    Color check_color{0.93f, 0.62f, 0.20f, 1.0f};
     Event<bool> on_change;
     void set_on(bool on);  // fires on_change when it changed
     const char* kind() const override { return "Toggle"; }
     void dump(DumpWriter& out) const override;
 };
 
+// Shows the chosen option; a tap opens a list of every option below it (above when there is no
+// room), and a tap on an option chooses it and closes the list.
 class Dropdown : public Component {
 public:
     std::vector<std::string> options;
     int value = 0;
     bool open = false;
+    bool interactable = true;
+    float font_size = 36;  // canvas units
+    Color text_color{1, 1, 1, 1};
+    Color background_color{0.22f, 0.24f, 0.30f, 1.0f};
+    Color popup_color{0.14f, 0.15f, 0.19f, 1.0f};
+    Color highlight_color{0.93f, 0.62f, 0.20f, 0.55f};
     Event<int> on_change;
     void set_value(int v);  // fires on_change once when it changed
     std::string caption() const { return value >= 0 && value < static_cast<int>(options.size()) ? options[value] : ""; }
@@ -116,13 +155,18 @@ public:
     void dump(DumpWriter& out) const override;
 };
 
-// Lays its children out top to bottom and scrolls them by drag.
+// Lays its active children out top to bottom (each as high as its UiRect size.y, placed
+// sideways by its own anchors), clips them to its rectangle and scrolls them by drag. A drag
+// that starts on a button inside the list scrolls once it has moved `drag_threshold`.
 class ScrollList : public Component {
 public:
     float spacing = 10;
     float padding = 10;
-    float scroll = 0;  // canvas units from the top
+    float scroll = 0;  // canvas units from the top, kept within the content
+    float drag_threshold = 24;
+    float content_height = 0;  // as last laid out (read only)
     const char* kind() const override { return "ScrollList"; }
+    void dump(DumpWriter& out) const override;
 };
 
 }  // namespace ew

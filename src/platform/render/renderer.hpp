@@ -1,0 +1,137 @@
+#pragma once
+// Drawing, in window pixels (y down). One drawing code over an SDL renderer; the two backends
+// differ only in where the pixels go: a window, or a software surface for headless runs and
+// screenshots. SDL types stay out of this header so game code never sees them.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/math.hpp"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Window;
+typedef struct _TTF_Font TTF_Font;
+
+namespace ew {
+
+class App;
+
+// A rendered block of text: a white texture tinted at draw time, and its size in pixels.
+struct TextBlock {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+// How to lay text into a rectangle.
+struct TextStyle {
+    float size_px = 24;  // font size in pixels
+    bool bold = false;
+    bool wrap = true;
+    bool shrink_to_fit = false;
+    int align = 1;  // 0 left, 1 centre, 2 right
+    Color color{1, 1, 1, 1};
+};
+
+class Renderer {
+public:
+    virtual ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    int width() const;
+    int height() const;
+
+    virtual void begin_frame(Color clear);
+    // Window: shows the picture. Software: the picture stays in the surface.
+    virtual void end_frame();
+    // Writes what is drawn now as PNG.
+    virtual bool save_png(const std::string& path, std::string* error) = 0;
+    // The drawn pixels as 0xAARRGGBB, row by row (tests compare pictures).
+    virtual std::vector<std::uint32_t> pixels() = 0;
+
+    // --- drawing ---
+    // Corners in the order top-left, top-right, bottom-right, bottom-left of the picture.
+    void fill_quad(const Vec2 corners[4], Color c);
+    void fill_rect(const Rect& px, Color c);
+    // Draws the part [u0,u1]x[v0,v1] of a sprite onto the quad, rasterised for about
+    // `px_size` pixels. False when the sprite cannot be had (logged once per path).
+    bool draw_sprite(const std::string& path, const Vec2 corners[4], Vec2 uv0, Vec2 uv1, Color c, Vec2 px_size);
+    // Lays text into the rectangle (centred vertically) and draws it.
+    void draw_text(const std::string& text, const Rect& px, const TextStyle& style);
+    // Size of the laid-out text block for the style, after any shrinking.
+    Vec2 measure_text(const std::string& text, const Rect& px, const TextStyle& style);
+    // Restricts drawing to a rectangle; null lifts it.
+    void set_clip(const Rect* px);
+
+    // The SVG viewBox size of a sprite, in its own units; empty when the file is missing.
+    std::optional<Vec2> sprite_view_size(const std::string& path);
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    App& app() const { return app_; }
+
+protected:
+    Renderer(App& app, SDL_Renderer* renderer);
+    // A sprite's pixels (0xAARRGGBB rows), kept for backends that draw them themselves.
+    struct Pixels {
+        SDL_Surface* surface = nullptr;
+    };
+    // Draws a textured quad. The SDL path goes through the renderer's geometry; the software
+    // backend overrides it with its own affine span filler, which is many times faster there.
+    virtual void blit_quad(SDL_Texture* texture, const Pixels& pixels, const Vec2 corners[4], Vec2 uv0, Vec2 uv1,
+                           Color c);
+    virtual bool keeps_pixels() const { return false; }
+    // The clip in force (whole target when none).
+    const Rect* clip() const { return has_clip_ ? &clip_ : nullptr; }
+    void release_caches();
+    void destroy_renderer();
+
+private:
+    struct SpriteEntry {
+        SDL_Texture* texture = nullptr;
+        Pixels pixels;
+        std::uint64_t last_used = 0;
+    };
+    struct SpriteFile {
+        bool ok = false;
+        Vec2 view_size;
+        std::string bytes;
+    };
+    struct TextEntry {
+        TextBlock block;
+        std::uint64_t last_used = 0;
+    };
+    SpriteFile* sprite_file(const std::string& path);
+    SpriteEntry* sprite_texture(const std::string& path, Vec2 px_size);
+    TTF_Font* font(int px, bool bold);
+    const TextBlock* text_block(const std::string& text, int px, bool bold, int wrap_px, int align);
+    int fitted_size(const std::string& text, const Rect& px, const TextStyle& style);
+    void evict();
+
+    App& app_;
+    SDL_Renderer* renderer_;
+    std::unordered_map<std::string, SpriteFile> files_;
+    std::unordered_map<std::string, SpriteEntry> sprites_;
+    std::unordered_map<int, TTF_Font*> fonts_;
+    std::unordered_map<std::string, TextEntry> texts_;
+    std::uint64_t frame_ = 0;
+    Rect clip_;
+    bool has_clip_ = false;
+    bool ttf_ok_ = false;
+};
+
+// A software renderer into a surface of the given size (headless runs, screenshots, tests).
+std::unique_ptr<Renderer> make_software_renderer(App& app, int width, int height, std::string* error);
+// A renderer into a window (vsync when the platform offers it).
+std::unique_ptr<Renderer> make_window_renderer(App& app, SDL_Window* window, std::string* error);
+
+// Size bucket used to rasterise a sprite needed at `px` pixels: four steps per octave, so a
+// picture is never shrunk by more than about a fifth and zooming does not rasterise every frame.
+int sprite_size_bucket(float px);
+
+}  // namespace ew

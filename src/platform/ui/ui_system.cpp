@@ -1,0 +1,497 @@
+#include "platform/ui/ui_system.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/input/input.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/ui/controls.hpp"
+
+namespace ew {
+namespace {
+
+Rect intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+template <class T>
+T* live(const SceneObject& obj) {
+    T* t = obj.try_get<T>();
+    return t && t->enabled() ? t : nullptr;
+}
+
+bool is_control(const Component* c) {
+    return dynamic_cast<const Button*>(c) || dynamic_cast<const Slider*>(c) || dynamic_cast<const Toggle*>(c) ||
+           dynamic_cast<const Dropdown*>(c) || dynamic_cast<const ScrollList*>(c);
+}
+
+bool is_target(const SceneObject& obj) {
+    if (Image* img = live<Image>(obj); img && img->raycast_target) return true;
+    for (const auto& c : obj.components())
+        if (c->enabled() && is_control(c.get())) return true;
+    return false;
+}
+
+ScrollList* list_above(SceneObject& obj) {
+    for (SceneObject* o = obj.parent(); o; o = o->parent()) {
+        if (ScrollList* l = live<ScrollList>(*o)) return l;
+        if (o->try_get<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+// A sprite or a plain rectangle, filled `fill` of its width from its own left edge.
+void draw_picture(Renderer& r, const Rect& px, const Sprite& sprite, Color color, float fill, bool flip_x,
+                  bool flip_y, bool preserve_aspect = false) {
+    fill = std::clamp(fill, 0.0f, 1.0f);
+    if (fill <= 0 || color.a <= 0 || px.w <= 0 || px.h <= 0) return;
+    Rect box = px;
+    if (preserve_aspect && !sprite.empty()) {
+        if (auto vs = r.sprite_view_size(sprite.path)) {
+            const float aspect = vs->x / vs->y;
+            if (box.w / box.h > aspect) {
+                const float w = box.h * aspect;
+                box.x += (box.w - w) * 0.5f;
+                box.w = w;
+            } else {
+                const float h = box.w / aspect;
+                box.y += (box.h - h) * 0.5f;
+                box.h = h;
+            }
+        }
+    }
+    Rect part = box;
+    part.w = box.w * fill;
+    if (flip_x) part.x = box.x + box.w - part.w;
+    if (sprite.empty()) {
+        r.fill_rect(part, color);
+        return;
+    }
+    const Vec2 q[4] = {{part.x, part.y}, {part.x + part.w, part.y}, {part.x + part.w, part.y + part.h},
+                       {part.x, part.y + part.h}};
+    Vec2 uv0{0, 0}, uv1{fill, 1};
+    if (flip_x) uv0.x = fill, uv1.x = 0;
+    if (flip_y) std::swap(uv0.y, uv1.y);
+    r.draw_sprite(sprite.path, q, uv0, uv1, color, {box.w, box.h});
+}
+
+int align_code(TextAlign a) { return a == TextAlign::left ? 0 : a == TextAlign::right ? 2 : 1; }
+
+}  // namespace
+
+CanvasFit fit_canvas(Vec2 reference, Vec2 screen) {
+    CanvasFit f;
+    const float rx = reference.x > 0 ? screen.x / reference.x : 1, ry = reference.y > 0 ? screen.y / reference.y : 1;
+    f.scale = std::max(1e-4f, std::min(rx, ry));
+    f.size = {screen.x / f.scale, screen.y / f.scale};
+    return f;
+}
+
+Component* control_of(SceneObject& obj) {
+    for (SceneObject* o = &obj; o; o = o->parent()) {
+        for (const auto& c : o->components())
+            if (c->enabled() && is_control(c.get())) return c.get();
+        if (o->try_get<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+// --- layout ---
+
+void UiSystem::layout(Vec2 screen) {
+    screen_ = screen;
+    nodes_.clear();
+    index_.clear();
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : scene_.find_components<Canvas>()) {
+        if (!c->enabled()) continue;
+        bool nested = false;
+        for (SceneObject* o = c->object().parent(); o && !nested; o = o->parent())
+            if (o->try_get<Canvas>()) nested = true;
+        if (!nested) canvases.push_back(c);
+    }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sorting_order < b->sorting_order; });
+    const Rect whole{0, 0, screen.x, screen.y};
+    for (int k = 0; k < static_cast<int>(canvases.size()); ++k) {
+        Canvas& c = *canvases[k];
+        const CanvasFit fit = fit_canvas(c.reference_resolution, screen);
+        const Rect units{0, 0, fit.size.x, fit.size.y};
+        add_node(c.object(), units, fit.size.y, fit.scale, whole, k, false, false);
+        layout_children(c.object(), units, fit.size.y, fit.scale, whole, k, false, false);
+    }
+}
+
+void UiSystem::add_node(SceneObject& obj, const Rect& u, float canvas_h, float scale, Rect clip, int canvas,
+                        bool flip_x, bool flip_y) {
+    if (UiRect* r = obj.try_get<UiRect>()) r->rect = u;
+    Node n{&obj, {u.x * scale, (canvas_h - u.y - u.h) * scale, u.w * scale, u.h * scale}, clip, scale,
+           flip_x, flip_y, canvas};
+    index_[&obj] = nodes_.size();
+    nodes_.push_back(n);
+}
+
+void UiSystem::layout_children(SceneObject& parent, const Rect& p, float canvas_h, float scale, Rect clip,
+                               int canvas, bool flip_x, bool flip_y) {
+    ScrollList* list = live<ScrollList>(parent);
+    float cursor = 0, content_x = p.x, content_w = p.w;
+    if (list) {
+        if (const Node* self = node_of(parent)) clip = intersect(clip, self->rect);
+        // Measure first so the scroll can be kept inside the content before placing anything.
+        float content = 2 * list->padding;
+        int count = 0;
+        for (SceneObject* ch : parent.children()) {
+            if (!ch->active_self()) continue;
+            const UiRect* r = ch->try_get<UiRect>();
+            content += r ? r->size.y : 0;
+            ++count;
+        }
+        if (count > 1) content += list->spacing * (count - 1);
+        list->content_height = content;
+        list->scroll = std::clamp(list->scroll, 0.0f, std::max(0.0f, content - p.h));
+        cursor = p.y + p.h - list->padding + list->scroll;
+        content_x = p.x + list->padding;
+        content_w = std::max(0.0f, p.w - 2 * list->padding);
+    }
+    for (SceneObject* ch : parent.children()) {
+        if (!ch->active_self()) continue;
+        const UiRect* r = ch->try_get<UiRect>();
+        const Vec2 local = ch->transform.local_position;
+        Rect u;
+        Vec2 pivot{0.5f, 0.5f};
+        if (list) {
+            const float h = r ? r->size.y : 0;
+            if (r) {
+                pivot = r->pivot;
+                const float a0 = content_x + r->anchor_min.x * content_w, a1 = content_x + r->anchor_max.x * content_w;
+                u.w = a1 - a0 + r->size.x;
+                u.x = a0 + (a1 - a0) * r->pivot.x + local.x - r->pivot.x * u.w;
+            } else {
+                u.x = content_x;
+                u.w = content_w;
+            }
+            u.h = h;
+            u.y = cursor - h;
+            cursor -= h + list->spacing;
+        } else if (r) {
+            pivot = r->pivot;
+            const Vec2 a0{p.x + r->anchor_min.x * p.w, p.y + r->anchor_min.y * p.h};
+            const Vec2 a1{p.x + r->anchor_max.x * p.w, p.y + r->anchor_max.y * p.h};
+            u.w = a1.x - a0.x + r->size.x;
+            u.h = a1.y - a0.y + r->size.y;
+            const Vec2 ref{a0.x + (a1.x - a0.x) * r->pivot.x, a0.y + (a1.y - a0.y) * r->pivot.y};
+            u.x = ref.x + local.x - r->pivot.x * u.w;
+            u.y = ref.y + local.y - r->pivot.y * u.h;
+        } else {
+            u = {p.x + local.x, p.y + local.y, p.w, p.h};
+        }
+        const Vec2 s = ch->transform.local_scale;
+        if (s.x != 1 || s.y != 1) {
+            const Vec2 at{u.x + pivot.x * u.w, u.y + pivot.y * u.h};
+            u.w *= std::abs(s.x);
+            u.h *= std::abs(s.y);
+            u.x = at.x - pivot.x * u.w;
+            u.y = at.y - pivot.y * u.h;
+        }
+        const bool fx = flip_x != (s.x < 0), fy = flip_y != (s.y < 0);
+        add_node(*ch, u, canvas_h, scale, clip, canvas, fx, fy);
+        layout_children(*ch, u, canvas_h, scale, clip, canvas, fx, fy);
+    }
+}
+
+const UiSystem::Node* UiSystem::node_of(const SceneObject& obj) const {
+    auto it = index_.find(&obj);
+    return it == index_.end() ? nullptr : &nodes_[it->second];
+}
+
+std::optional<Rect> UiSystem::screen_rect(const SceneObject& obj) const {
+    if (const Node* n = node_of(obj)) return n->rect;
+    return std::nullopt;
+}
+
+std::optional<Rect> UiSystem::visible_rect(const SceneObject& obj) const {
+    if (const Node* n = node_of(obj)) return intersect(n->rect, n->clip);
+    return std::nullopt;
+}
+
+// --- hit testing ---
+
+Dropdown* UiSystem::open_dropdown() const {
+    for (Dropdown* d : scene_.find_components<Dropdown>())
+        if (d->open && d->enabled() && node_of(d->object())) return d;
+    return nullptr;
+}
+
+std::optional<Rect> UiSystem::option_rect(const Dropdown& d, int i) const {
+    const Node* n = node_of(d.object());
+    const int count = static_cast<int>(d.options.size());
+    if (!n || i < 0 || i >= count) return std::nullopt;
+    // Below the dropdown if it fits, else above; a list taller than the room is moved (and its
+    // rows made lower if need be) so that every option stays on screen.
+    float row = n->rect.h;
+    if (row * count > screen_.y) row = screen_.y / count;
+    const float total = row * count;
+    const float below_top = n->rect.y + n->rect.h, above_top = n->rect.y - total;
+    float top = below_top + total <= screen_.y ? below_top : above_top >= 0 ? above_top : screen_.y - total;
+    top = std::clamp(top, 0.0f, std::max(0.0f, screen_.y - total)) + row * i;
+    return Rect{n->rect.x, top, n->rect.w, row};
+}
+
+UiSystem::Hit UiSystem::hit(Vec2 px) const {
+    Hit h;
+    if (Dropdown* d = open_dropdown()) {
+        for (int i = 0; i < static_cast<int>(d->options.size()); ++i)
+            if (auto r = option_rect(*d, i); r && r->contains(px)) {
+                h.object = &d->object();
+                h.control = d;
+                h.popup = d;
+                h.option = i;
+                return h;
+            }
+    }
+    for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
+        const Node& n = *it;
+        if (!intersect(n.rect, n.clip).contains(px) || n.rect.w <= 0 || n.rect.h <= 0) continue;
+        if (!is_target(*n.object)) continue;
+        h.object = n.object;
+        h.control = control_of(*n.object);
+        return h;
+    }
+    return h;
+}
+
+// --- pointers ---
+
+void UiSystem::dispatch(Input& input, Vec2 screen) {
+    layout(screen);
+    // Pointers that are gone (a scene switch, a cleared input) let go of what they held.
+    std::erase_if(captures_, [&](Capture& c) {
+        if (input.pointer(c.pointer)) return false;
+        cancel(c);
+        return true;
+    });
+    for (const Input::Pointer& p : input.pointers()) {
+        if (p.pressed) {
+            for (auto it = captures_.begin(); it != captures_.end(); ++it)
+                if (it->pointer == p.id) {
+                    cancel(*it);
+                    captures_.erase(it);
+                    break;
+                }
+            pointer_down(p.id, p.position);
+        }
+        auto it = std::find_if(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.pointer == p.id; });
+        if (it == captures_.end()) continue;
+        pointer_move(*it, p.position);
+        if (p.released) {
+            Capture c = *it;
+            captures_.erase(it);
+            pointer_up(c, p.position);
+        }
+    }
+    // A control that went away or was hidden while held is let go.
+    std::erase_if(captures_, [&](Capture& c) {
+        Component* ctl = c.control.get();
+        if (ctl && ctl->active_and_enabled()) return false;
+        cancel(c);
+        return true;
+    });
+}
+
+void UiSystem::pointer_down(std::int64_t id, Vec2 at) {
+    const Hit h = hit(at);
+    if (Dropdown* open = open_dropdown(); open && h.popup != open && h.control != open) {
+        open->open = false;  // a tap beside an open list closes it and does nothing else
+        return;
+    }
+    if (h.popup) {
+        Capture c{id, h.popup, h.popup, h.option, at};
+        captures_.push_back(c);
+        return;
+    }
+    if (!h.control) return;
+    Capture c{id, h.control, nullptr, -1, at};
+    if (auto* b = dynamic_cast<Button*>(h.control)) {
+        if (b->interactable) b->pointer_down(id);
+    } else if (auto* s = dynamic_cast<Slider*>(h.control)) {
+        if (const Node* n = node_of(s->object()); n && s->interactable && n->rect.w > 0)
+            s->set_value((at.x - n->rect.x) / n->rect.w);
+    } else if (auto* l = dynamic_cast<ScrollList*>(h.control)) {
+        c.scrolling = true;
+        c.start_scroll = l->scroll;
+    }
+    captures_.push_back(c);
+}
+
+void UiSystem::pointer_move(Capture& c, Vec2 at) {
+    Component* ctl = c.control.get();
+    if (!ctl || c.popup) return;
+    if (c.scrolling) {
+        auto* l = static_cast<ScrollList*>(ctl);
+        const Node* n = node_of(l->object());
+        if (!n) return;
+        const float view = n->rect.h / n->scale;
+        l->scroll = std::clamp(c.start_scroll + (c.start.y - at.y) / n->scale, 0.0f,
+                               std::max(0.0f, l->content_height - view));
+        return;
+    }
+    if (auto* s = dynamic_cast<Slider*>(ctl)) {
+        if (const Node* n = node_of(s->object()); n && s->interactable && n->rect.w > 0)
+            s->set_value((at.x - n->rect.x) / n->rect.w);
+        return;
+    }
+    // A finger that moves along a list while on one of its buttons scrolls the list instead.
+    ScrollList* l = list_above(ctl->object());
+    const Node* n = node_of(ctl->object());
+    if (!l || !n || std::abs(at.y - c.start.y) < l->drag_threshold * n->scale) return;
+    cancel(c);
+    c.control = l;
+    c.scrolling = true;
+    c.start_scroll = l->scroll;
+    pointer_move(c, at);  // from the first touch, so the card stays under the finger
+}
+
+void UiSystem::pointer_up(Capture& c, Vec2 at) {
+    Component* ctl = c.control.get();
+    if (!ctl) return;
+    const Hit h = hit(at);
+    if (Dropdown* d = c.popup.get()) {
+        if (h.popup == d && h.option == c.option) {
+            d->open = false;
+            d->set_value(c.option);
+        }
+        return;
+    }
+    if (c.scrolling) return;
+    if (auto* b = dynamic_cast<Button*>(ctl)) {
+        b->pointer_up(c.pointer, h.control == b);
+    } else if (auto* t = dynamic_cast<Toggle*>(ctl)) {
+        if (h.control == t && t->interactable) t->set_on(!t->is_on);
+    } else if (auto* d = dynamic_cast<Dropdown*>(ctl)) {
+        if (h.control == d && d->interactable) d->open = !d->open;
+    }
+}
+
+void UiSystem::cancel(Capture& c) {
+    if (auto* b = dynamic_cast<Button*>(c.control.get())) b->pointer_up(c.pointer, false);
+}
+
+void UiSystem::cancel_all() {
+    for (Capture& c : captures_) cancel(c);
+    captures_.clear();
+}
+
+void UiSystem::on_object_removed(SceneObject&) {
+    // The layout points at objects; it is rebuilt before its next use.
+    nodes_.clear();
+    index_.clear();
+}
+
+// --- drawing ---
+
+void UiSystem::draw(Renderer& r) {
+    for (const Node& n : nodes_) {
+        const Rect vis = intersect(n.rect, n.clip);
+        if (vis.w <= 0 || vis.h <= 0) continue;
+        r.set_clip(&n.clip);
+        const SceneObject& o = *n.object;
+        Image* img = live<Image>(o);
+        Button* btn = live<Button>(o);
+        if (img) {
+            Sprite sprite = img->sprite;
+            Color color = img->color;
+            if (btn) {
+                if (btn->is_pressed() && !btn->pressed_sprite.empty()) sprite = btn->pressed_sprite;
+                else if (btn->is_pressed()) color = times(color, btn->pressed_tint);
+                else if (!btn->normal.empty()) sprite = btn->normal;
+                if (!btn->interactable) color.a *= 0.5f;
+            }
+            draw_picture(r, n.rect, sprite, color, img->fill, n.flip_x, n.flip_y, img->preserve_aspect);
+        } else if (btn) {
+            const bool down = btn->is_pressed();
+            const Sprite& sprite = down && !btn->pressed_sprite.empty() ? btn->pressed_sprite : btn->normal;
+            Color color = sprite.empty() ? btn->color : Color{1, 1, 1, 1};
+            if (down && (btn->pressed_sprite.empty())) color = times(color, btn->pressed_tint);
+            if (!btn->interactable) color.a *= 0.5f;
+            draw_picture(r, n.rect, sprite, color, 1, n.flip_x, n.flip_y);
+        }
+        if (Slider* s = live<Slider>(o)) {
+            const float v = std::clamp(s->value, 0.0f, 1.0f);
+            Rect track = n.rect;
+            if (s->track_sprite.empty()) track = {n.rect.x, n.rect.y + n.rect.h * 0.3f, n.rect.w, n.rect.h * 0.4f};
+            draw_picture(r, track, s->track_sprite, s->track_sprite.empty() ? s->track_color : Color{}, 1, false, false);
+            draw_picture(r, track, s->fill_sprite, s->fill_sprite.empty() ? s->fill_color : Color{}, v, false, false);
+            if (s->show_handle) {
+                const float side = n.rect.h;
+                const Rect handle{n.rect.x + n.rect.w * v - side * 0.5f, n.rect.y, side, side};
+                draw_picture(r, handle, s->handle_sprite, s->handle_sprite.empty() ? s->handle_color : Color{}, 1, false,
+                             false, true);
+            }
+        }
+        if (Toggle* t = live<Toggle>(o)) {
+            const float side = std::min(n.rect.h, n.rect.w);
+            const Sprite& sprite = t->is_on ? t->on_sprite : t->off_sprite;
+            if (!sprite.empty()) {
+                float w = side;
+                if (auto vs = r.sprite_view_size(sprite.path)) w = std::min(n.rect.w, side * vs->x / vs->y);
+                draw_picture(r, {n.rect.x, n.rect.y + (n.rect.h - side) * 0.5f, w, side}, sprite, {}, 1, false, false);
+            } else {
+                const Rect box{n.rect.x, n.rect.y + (n.rect.h - side) * 0.5f, side, side};
+                r.fill_rect(box, t->box_color);
+                if (t->is_on) {
+                    const float in = side * 0.2f;
+                    r.fill_rect({box.x + in, box.y + in, side - 2 * in, side - 2 * in}, t->check_color);
+                }
+            }
+        }
+        if (Dropdown* d = live<Dropdown>(o)) {
+            if (!img) r.fill_rect(n.rect, d->background_color);
+            TextStyle st;
+            st.size_px = d->font_size * n.scale;
+            st.wrap = false;
+            st.shrink_to_fit = true;
+            st.align = 0;
+            st.color = d->text_color;
+            const float pad = n.rect.h * 0.3f;
+            r.draw_text(d->caption(), {n.rect.x + pad, n.rect.y, std::max(0.0f, n.rect.w - n.rect.h - pad), n.rect.h}, st);
+            st.align = 1;
+            st.shrink_to_fit = false;
+            r.draw_text(d->open ? "\u25B2" : "\u25BC", {n.rect.x + n.rect.w - n.rect.h, n.rect.y, n.rect.h, n.rect.h}, st);
+        }
+        if (Label* l = live<Label>(o)) {
+            TextStyle st;
+            st.size_px = l->font_size * n.scale;
+            st.bold = l->bold;
+            st.wrap = l->wrap;
+            st.shrink_to_fit = l->shrink_to_fit;
+            st.align = align_code(l->align);
+            st.color = l->color;
+            r.draw_text(l->text, n.rect, st);
+        }
+    }
+    r.set_clip(nullptr);
+    // An open list lies over everything.
+    if (Dropdown* d = open_dropdown()) {
+        const Node* n = node_of(d->object());
+        for (int i = 0; i < static_cast<int>(d->options.size()); ++i) {
+            auto row = option_rect(*d, i);
+            if (!row || !n) continue;
+            r.fill_rect(*row, d->popup_color);
+            if (i == d->value) r.fill_rect(*row, d->highlight_color);
+            TextStyle st;
+            st.size_px = d->font_size * n->scale;
+            st.wrap = false;
+            st.shrink_to_fit = true;
+            st.align = 0;
+            st.color = d->text_color;
+            const float pad = row->h * 0.3f;
+            r.draw_text(d->options[i], {row->x + pad, row->y, std::max(0.0f, row->w - 2 * pad), row->h}, st);
+        }
+    }
+}
+
+}  // namespace ew

@@ -2,6 +2,8 @@
 // triggered over and over. One iteration is one frame of animation for both fighters.
 #include <benchmark/benchmark.h>
 
+#include "bench_app.hpp"
+
 #include <string>
 
 #include "platform/anim/animation_system.hpp"
@@ -53,16 +55,9 @@ std::shared_ptr<const ew::Controller> fighter_controller() {
 }
 
 void BM_AnimUpdateDuel(benchmark::State& state) {
-    ew::logging::set_echo(false);
-    ew::AppOptions o;
-    o.headless = true;
-    o.data_dir = "/tmp/edgewise-bench";
-    ew::App app(o);
-    std::string err;
-    if (!app.init(&err)) {
-        state.SkipWithError(err.c_str());
-        return;
-    }
+    auto app_owner = bench_app(state);
+    if (!app_owner) return;
+    ew::App& app = *app_owner;
     auto controller = fighter_controller();
     ew::Animator* fighters[2] = {};
     app.register_scene(0, {"bench", [&](ew::Scene& s) {

@@ -1,6 +1,8 @@
 // The bare frame loop: many updating components, many waiting routines.
 #include <benchmark/benchmark.h>
 
+#include "bench_app.hpp"
+
 #include "platform/app/app.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene.hpp"
@@ -18,16 +20,9 @@ public:
 
 
 void frames_with(benchmark::State& state, bool routines) {
-    ew::logging::set_echo(false);
-    ew::AppOptions o;
-    o.headless = true;
-    o.data_dir = "/tmp/edgewise-bench";
-    ew::App app(o);
-    std::string err;
-    if (!app.init(&err)) {
-        state.SkipWithError(err.c_str());
-        return;
-    }
+    auto app_owner = bench_app(state);
+    if (!app_owner) return;
+    ew::App& app = *app_owner;
     const int n = static_cast<int>(state.range(0));
     app.register_scene(0, {"bench", [&](ew::Scene& s) {
                                for (int i = 0; i < n; ++i) {

@@ -2,6 +2,8 @@
 // on a body, animated trigger parts), ground, two walls and a flying dagger. Against it,
 // Box2D alone stepping the same bodies, with the animated parts placed by hand.
 #include <benchmark/benchmark.h>
+
+#include "bench_app.hpp"
 #include <box2d/box2d.h>
 
 #include <cmath>
@@ -36,16 +38,9 @@ constexpr float kStep = ew::Time::kFixedStep;
 float swing(int step, int part) { return 25.0f * std::sin(0.1f * static_cast<float>(step) + static_cast<float>(part)); }
 
 void engine_step(benchmark::State& state) {
-    ew::logging::set_echo(false);
-    ew::AppOptions o;
-    o.headless = true;
-    o.data_dir = "/tmp/edgewise-bench";
-    ew::App app(o);
-    std::string err;
-    if (!app.init(&err)) {
-        state.SkipWithError(err.c_str());
-        return;
-    }
+    auto app_owner = bench_app(state);
+    if (!app_owner) return;
+    ew::App& app = *app_owner;
     std::vector<ew::SceneObject*> animated;
     app.register_scene(0, {"duel", [&](ew::Scene& s) {
         ew::SceneObject& ground = s.create("ground");

@@ -1,6 +1,8 @@
 // Software rendering of one 1280x720 frame: 60 turning sprites in the world, 30 text labels.
 #include <benchmark/benchmark.h>
 
+#include "bench_app.hpp"
+
 #include "platform/app/app.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene.hpp"
@@ -19,18 +21,9 @@ const char* const kSprites[] = {"sprites/equipment/swords/sword_03.svg", "sprite
 // range(0): sprites on or off; range(1): labels on or off (the parts of the frame, for comparison).
 void render_frame(benchmark::State& state) {
     const bool with_sprites = state.range(0) != 0, with_labels = state.range(1) != 0;
-    ew::logging::set_echo(false);
-    ew::AppOptions o;
-    o.headless = true;
-    o.width = 1280;
-    o.height = 720;
-    o.data_dir = "/tmp/edgewise-bench";
-    ew::App app(o);
-    std::string err;
-    if (!app.init(&err)) {
-        state.SkipWithError(err.c_str());
-        return;
-    }
+    auto app_owner = bench_app(state);
+    if (!app_owner) return;
+    ew::App& app = *app_owner;
     app.register_scene(0, {"bench", [&](ew::Scene& s) {
                                s.create("cam").add<ew::Camera>().ortho_size = 5;
                                for (int i = 0; i < 60; ++i) {

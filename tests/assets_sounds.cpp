@@ -42,30 +42,8 @@ const std::vector<Expected> kExpected{
     {"music_battle.wav", 16.0, 24.0, true, -21.0, -19.0},
 };
 
-struct GenRun {
-    int exit_code = -1;
-    std::string output;
-};
-
-std::string quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-GenRun run_soundgen(const std::vector<std::string>& args) {
-    std::string cmd = quote(EDGEWISE_SOUNDGEN);
-    for (const auto& a : args) cmd += " " + quote(a);
-    cmd += " 2>&1";
-    GenRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    const int status = pclose(p);
-    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+testing_support::RunResult run_soundgen(const std::vector<std::string>& args) {
+    return testing_support::run_program(EDGEWISE_SOUNDGEN, args);
 }
 
 std::uint32_t le32(const std::string& b, std::size_t at) {
@@ -143,7 +121,7 @@ TEST(SoundAssets, GeneratorWritesExactlyTheExpectedFiles) {
 TEST(SoundAssets, RegeneratingGivesTheCommittedFilesByteForByte) {
     TempDir tmp;
     const std::string out = tmp.file("sounds");  // not there yet: the generator makes it
-    const GenRun run = run_soundgen({out});
+    const testing_support::RunResult run = run_soundgen({out});
     ASSERT_EQ(run.exit_code, 0) << run.output;
     for (const auto& e : kExpected) {
         SCOPED_TRACE(e.file);
@@ -235,11 +213,11 @@ TEST(SoundAssets, MusicLoopsMatchAnUninterruptedPerformance) {
 TEST(SoundAssets, GeneratorRefusesAnOutputFolderItCannotUse) {
     TempDir tmp;
     tmp.write("taken", "a file, not a folder");
-    const GenRun blocked = run_soundgen({tmp.file("taken") + "/sounds"});
+    const testing_support::RunResult blocked = run_soundgen({tmp.file("taken") + "/sounds"});
     EXPECT_NE(blocked.exit_code, 0);
     EXPECT_NE(blocked.output.find(tmp.file("taken")), std::string::npos) << blocked.output;
 
-    const GenRun bare = run_soundgen({});
+    const testing_support::RunResult bare = run_soundgen({});
     EXPECT_EQ(bare.exit_code, 2);
     EXPECT_NE(bare.output.find("usage"), std::string::npos) << bare.output;
 }

@@ -66,8 +66,10 @@ static std::string quote(const std::string& s) {
     return out + "'";
 }
 
-RunResult run_game(const std::vector<std::string>& args) {
-    std::string cmd = quote(EDGEWISE_EXE);
+RunResult run_game(const std::vector<std::string>& args) { return run_program(EDGEWISE_EXE, args); }
+
+RunResult run_program(const std::string& program, const std::vector<std::string>& args) {
+    std::string cmd = quote(program);
     for (const auto& a : args) cmd += " " + quote(a);
     cmd += " 2>&1";
     RunResult r;

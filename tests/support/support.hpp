@@ -41,7 +41,9 @@ struct RunResult {
     int exit_code = -1;
     std::string output;  // stdout and stderr together
 };
-// Runs the game executable with the given arguments (shell-quoted here).
+// Runs a program with the given arguments (shell-quoted here), stdout and stderr together.
+RunResult run_program(const std::string& program, const std::vector<std::string>& args);
+// The same for the game executable.
 RunResult run_game(const std::vector<std::string>& args);
 
 std::string read_text(const std::string& path);

@@ -82,6 +82,7 @@ void register_all(App& app) {
     app.register_scene(1, {"battle", [](Scene& s) { s.create("Logic").add<Placeholder_battle>(); }, {}});
     register_contact_sheet(app);
     register_gallery(app);
+    app.register_named_scene("duel", {"duel", [](Scene& s) { void build_duel(Scene&); build_duel(s); }, {}});
 }
 
 }  // namespace scenes

@@ -1,0 +1,107 @@
+// The duel scene with both fighters attacking without pause: the cost of one frame (logic,
+// physics, animation), of the same frame drawn at 1280x720, and of its physics step beside
+// Box2D stepping the same bodies alone. Build Release to read the numbers.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <cmath>
+
+#include "bench_app.hpp"
+#include "combat/Player_contr.hpp"
+#include "platform/app/app.hpp"
+#include "platform/app/presenter.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/core/time.hpp"
+#include "platform/physics/physics.hpp"
+#include "scenes/scenes.hpp"
+
+namespace {
+
+// Attacks whenever the fighter stands idle, high and low in turn, and closes in when a hit has
+// pushed the two apart; stamina never runs out.
+class Keep_attacking : public ew::Component {
+public:
+    Player_contr* me = nullptr;
+    Player_contr* other = nullptr;
+    bool high = true;
+    void update() override {
+        me->stamina = me->max_stamina;
+        if (!me->idle_state || !me->alive) return;
+        const float gap = other->object().transform.position().x - me->object().transform.position().x;
+        if (std::abs(gap) > 7.0f) {
+            gap > 0 ? me->Step_for() : me->Step_back();
+        } else {
+            high ? me->Upper_attack() : me->Lower_attack();
+            high = !high;
+        }
+    }
+};
+
+struct Duel {
+    std::unique_ptr<ew::App> app;
+    explicit Duel(benchmark::State& state) : app(bench_app(state)) {
+        if (!app) return;
+        scenes::register_all(*app);
+        app->load_named_scene_now("duel");
+        ew::Scene& s = *app->scene();
+        auto* left = &s.find("bone_player")->get<Player_contr>();
+        auto* right = &s.find("enemy")->get<Player_contr>();
+        for (auto [me, other] : {std::pair{left, right}, std::pair{right, left}}) {
+            // Nobody dies in the benchmark: the fight goes on at full cost.
+            me->max_health = me->health = 1e9f;
+            auto& k = me->object().add<Keep_attacking>();
+            k.me = me;
+            k.other = other;
+            k.high = me == left;
+        }
+        for (int i = 0; i < 120; ++i) app->step_frame();  // into the thick of it
+    }
+};
+
+// Logic, physics and animation only: the frame without its picture.
+void BM_DuelFrame(benchmark::State& state) {
+    Duel d(state);
+    if (!d.app) return;
+    d.app->set_presenter(nullptr);
+    for (auto _ : state) d.app->step_frame();
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The whole headless frame, drawn by the software renderer at 1280x720.
+void BM_DuelFrameDrawn(benchmark::State& state) {
+    Duel d(state);
+    if (!d.app) return;
+    if (!d.app->presenter()) {
+        state.SkipWithError("no presenter");
+        return;
+    }
+    for (auto _ : state) d.app->step_frame();
+    state.SetItemsProcessed(state.iterations());
+}
+
+// One physics step of the duel through the engine (placing the animated colliders, stepping,
+// writing poses back, delivering contacts), or Box2D alone on the same bodies.
+void duel_physics(benchmark::State& state, bool engine) {
+    Duel d(state);
+    if (!d.app) return;
+    auto& world = d.app->scene()->system<ew::PhysicsWorld>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.app->step_frame();  // the fight moves on between measured steps
+        state.ResumeTiming();
+        if (engine)
+            world.fixed_step();
+        else
+            world.native().Step(ew::Time::kFixedStep, 8, 3);
+    }
+    state.counters["bodies"] = static_cast<double>(world.body_count());
+}
+void BM_DuelPhysicsStep(benchmark::State& state) { duel_physics(state, true); }
+void BM_DuelBox2DAlone(benchmark::State& state) { duel_physics(state, false); }
+
+}  // namespace
+
+BENCHMARK(BM_DuelFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DuelFrameDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DuelPhysicsStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DuelBox2DAlone)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,144 @@
+// Death of a real fighter: the rig falls apart into hinged parts, the struck part is flung, the
+// sword drops, and blood comes once per accepted hit.
+#include <cmath>
+#include <string>
+
+#include "platform/core/math.hpp"
+
+#include "combat/Sword_script.hpp"
+#include "combat/dagger_fly.hpp"
+#include "combat_fighter_stage.hpp"
+
+using namespace fighter_stage;
+
+namespace {
+
+void count_blood(Player_contr& f, int& n) {
+    ew::Template real = f.blood_pref;
+    f.blood_pref = [real, &n](ew::Scene& s, ew::SceneObject* parent) -> ew::SceneObject& {
+        ++n;
+        return real(s, parent);
+    };
+}
+
+struct Kill {
+    bool by_dagger;
+    bool victim_on_right;
+};
+
+class Killing : public testing::TestWithParam<Kill> {};
+
+TEST_P(Killing, FallsApartIntoHingedPartsAndTheStruckPartFlies) {
+    const Kill& c = GetParam();
+    Stage st;
+    auto p = st.pair(7.0f, {8, 8}, {8, 8});
+    BareFighter& killer = c.victim_on_right ? *p.left : *p.right;
+    BareFighter& victim = c.victim_on_right ? *p.right : *p.left;
+    victim.health = 5;
+    c.by_dagger ? killer.Throw() : killer.Upper_attack();
+    ASSERT_TRUE(st.until([&] { return !victim.alive; }, 2.0));
+
+    // The frame of the killing blow: the blood marks the struck part, which already flies at
+    // 40 away from the facing.
+    ew::SceneObject* blood = st.scene().find("blood");
+    ASSERT_TRUE(blood);
+    ew::SceneObject* part = nullptr;
+    for (auto& bp : victim.bodyparts)
+        if ((bp->transform.position() - blood->transform.position()).length() < 1e-4f) part = bp.get();
+    ASSERT_TRUE(part);
+    const std::string struck = part->name;
+    auto* flying = part->try_get<ew::PhysicsBody>();
+    ASSERT_TRUE(flying);
+    const float away = victim.object().transform.lossy_scale().x > 0 ? -40.0f : 40.0f;
+    EXPECT_FLOAT_EQ(flying->velocity().x, away) << struck;
+    EXPECT_FLOAT_EQ(flying->velocity().y, 0);
+    EXPECT_EQ(victim.disposed, 1);
+    EXPECT_FALSE(victim.object().try_get<ew::PhysicsBody>()) << "the walking body is gone";
+    EXPECT_FALSE(victim.player_anim->enabled()) << "the pose froze";
+
+    for (std::size_t i = 0; i < victim.bodyparts.size(); ++i) {
+        ew::SceneObject& bp = *victim.bodyparts[i];
+        SCOPED_TRACE(bp.name);
+        auto* body = bp.try_get<ew::PhysicsBody>();
+        ASSERT_TRUE(body);
+        EXPECT_FALSE(bp.get<ew::BoxCollider>().is_trigger()) << "solid now";
+        auto* hinge = bp.try_get<ew::HingeJoint>();
+        if (bp.name == "torso_sprite") {
+            EXPECT_FALSE(hinge);
+            EXPECT_EQ(bp.parent()->name, "spine") << "the torso keeps its place in the rig";
+            continue;
+        }
+        ASSERT_TRUE(hinge);
+        ew::SceneObject* connect = bp.get<Die>().connect.get();
+        EXPECT_EQ(hinge->anchor(), Die::anchor_for(bp.name));
+        EXPECT_EQ(hinge->connected_body(), connect->try_get<ew::PhysicsBody>());
+        EXPECT_EQ(bp.parent(), connect);
+    }
+    // The hinges sit on the joints of the drawn body: the head's on the neck, the others at the
+    // top of each limb where it meets the part above.
+    st.frames(1);
+    ew::SceneObject& head = *victim.bodyparts[1];
+    if (struck != "head_sprite") {
+        const ew::Vec2 neck = child(victim, "rig/hips/spine/neck").transform.position();
+        const ew::Vec2 hinge = head.get<ew::HingeJoint>().world_anchor();
+        EXPECT_LT((hinge - neck).length(), 0.6f);
+    }
+
+    // The rag doll comes to rest on the ground, still in one piece, and the sword lies there too.
+    st.seconds(2.5);
+    for (auto& ref : victim.bodyparts) {
+        ew::SceneObject& bp = *ref;
+        SCOPED_TRACE(bp.name);
+        EXPECT_GT(bp.transform.position().y, -0.2f);
+        EXPECT_LT(bp.transform.position().y, 2.0f);
+        if (auto* hinge = bp.try_get<ew::HingeJoint>()) {
+            EXPECT_TRUE(hinge->is_connected());
+            EXPECT_LT((hinge->world_anchor() - hinge->connected_world_anchor()).length(), 0.2f);
+        }
+    }
+    ew::SceneObject& sword = victim.sword_data->object();
+    EXPECT_TRUE(sword.try_get<ew::PhysicsBody>());
+    EXPECT_FALSE(victim.sword_col->enabled());
+    EXPECT_GT(sword.transform.position().y, -0.1f) << "on the ground, not through it";
+    EXPECT_LT(sword.transform.position().y, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blows, Killing,
+                         testing::Values(Kill{false, true}, Kill{false, false}, Kill{true, true}, Kill{true, false}),
+                         [](const testing::TestParamInfo<Kill>& i) {
+                             return std::string(i.param.by_dagger ? "dagger" : "sword") +
+                                    (i.param.victim_on_right ? "_victimRight" : "_victimLeft");
+                         });
+
+TEST(FighterDeath, OneBloodPerAcceptedHitTheKillingOneIncluded) {
+    Stage st;
+    auto p = st.pair(7.0f);  // sword 0: 10 a high blow
+    BareFighter& a = *p.left;
+    BareFighter& b = *p.right;
+    b.health = 25;
+    int blood = 0;
+    count_blood(b, blood);
+    for (int blow = 1; blow <= 3; ++blow) {
+        a.stamina = 100;
+        a.Upper_attack();
+        st.until([&] { return b.i_am_hit || !b.alive; });
+        st.finish_move(a);
+        st.seconds(0.6);
+        st.place(a, 0);
+        if (b.alive) st.place(b, 7);
+        st.frames(5);
+        EXPECT_EQ(blood, blow);
+    }
+    EXPECT_FALSE(b.alive);
+    EXPECT_FLOAT_EQ(b.health, -5);
+    // Blows on the remains change nothing.
+    a.stamina = 100;
+    st.place(a, x_of(b) - 6.5f);
+    a.Upper_attack();
+    st.finish_move(a);
+    EXPECT_EQ(blood, 3);
+    EXPECT_FLOAT_EQ(b.health, -5);
+    EXPECT_EQ(b.disposed, 1);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "combat/Sword_script.hpp"
 #include "combat/dagger_fly.hpp"
 #include "combat/hit_receivers.hpp"
+#include "combat/rig_parts.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/log.hpp"
@@ -21,27 +22,6 @@ using ew::SceneObject;
 using ew::Vec2;
 
 namespace {
-
-// A dead fighter's sword gets a body and loses its blade collider; this gives it something to
-// land on, so it drops to the ground instead of through it.
-class Sword_rest : public ew::Component {
-public:
-    ew::Ref<ew::BoxCollider> rest;
-    void fixed_update() override {
-        if (rest && !rest->enabled() && object().try_get<ew::PhysicsBody>()) rest->set_enabled(true);
-    }
-    const char* kind() const override { return "Sword_rest"; }
-};
-
-// One kick knocks down once: the foot is put away at the first body part it meets, so a foot
-// that sweeps through a close opponent's knee, thigh and belly does not kick three times.
-class Kick_landed : public ew::Component {
-public:
-    void on_trigger_enter(ew::Collider& other) override {
-        if (other.object().try_get<Hit_receiver>()) object().set_active(false);
-    }
-    const char* kind() const override { return "Kick_landed"; }
-};
 
 // Rig geometry in art units (1 = 100 px of the fighter sprites), before the rig scale. The
 // animation generator (tools/animgen/fighter_clips.py) uses the same numbers; the rotations

@@ -10,6 +10,10 @@
 #include <cstring>
 #include <set>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/app/app.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/log.hpp"
@@ -76,6 +80,25 @@ std::optional<Vec2> svg_view_size(const std::string& bytes) {
     return std::nullopt;
 }
 
+// The ranges of u, v, u + v and u - v over the corners of the texels that are not fully clear.
+void opaque_bounds(const SDL_Surface* s, float lo[4], float hi[4]) {
+    for (int i = 0; i < 4; ++i) lo[i] = 1e30f, hi[i] = -1e30f;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                                 static_cast<std::size_t>(y) * s->pitch);
+        int a = 0, b = s->w - 1;
+        while (a < s->w && (row[a] >> 24) == 0) ++a;
+        if (a == s->w) continue;
+        while ((row[b] >> 24) == 0) --b;
+        // Texel (x, y) spans [x, x + 1] x [y, y + 1]; the extremes of a row are at its ends.
+        const float fa = static_cast<float>(a), fb = static_cast<float>(b), fy = static_cast<float>(y);
+        lo[0] = std::min(lo[0], fa), hi[0] = std::max(hi[0], fb + 1);
+        lo[1] = std::min(lo[1], fy), hi[1] = std::max(hi[1], fy + 1);
+        lo[2] = std::min(lo[2], fa + fy), hi[2] = std::max(hi[2], fb + fy + 2);
+        lo[3] = std::min(lo[3], fa - fy - 1), hi[3] = std::max(hi[3], fb - fy + 1);
+    }
+}
+
 }  // namespace
 
 int sprite_size_bucket(float px) {
@@ -108,8 +131,10 @@ void Renderer::release_caches() {
         if (e.pixels.surface) SDL_FreeSurface(e.pixels.surface);
     }
     sprites_.clear();
-    for (auto& [k, e] : texts_)
+    for (auto& [k, e] : texts_) {
         if (e.block.texture) SDL_DestroyTexture(e.block.texture);
+        if (e.pixels.surface) SDL_FreeSurface(e.pixels.surface);
+    }
     texts_.clear();
     for (auto& [k, f] : fonts_)
         if (f) TTF_CloseFont(f);
@@ -132,6 +157,10 @@ void Renderer::begin_frame(Color clear) {
     ++frame_;
     has_clip_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
+    clear_target(clear);
+}
+
+void Renderer::clear_target(Color clear) {
     const SDL_Color c = to_sdl(clear);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
     SDL_RenderClear(renderer_);
@@ -147,6 +176,7 @@ void Renderer::evict() {
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.last_used + kTextKeepFrames < frame_) {
             if (it->second.block.texture) SDL_DestroyTexture(it->second.block.texture);
+            if (it->second.pixels.surface) SDL_FreeSurface(it->second.pixels.surface);
             it = texts_.erase(it);
         } else {
             ++it;
@@ -235,7 +265,10 @@ Renderer::SpriteEntry* Renderer::sprite_texture(const std::string& path, Vec2 px
             s = conv;
         }
         tex = SDL_CreateTextureFromSurface(renderer_, s);
-        if (keeps_pixels() && tex) pixels.surface = s;
+        if (keeps_pixels() && tex) {
+            pixels.surface = s;
+            opaque_bounds(s, pixels.lo, pixels.hi);
+        }
         else SDL_FreeSurface(s);
     }
     if (tex) {
@@ -281,14 +314,14 @@ TTF_Font* Renderer::font(int px, bool bold) {
     return f;
 }
 
-const TextBlock* Renderer::text_block(const std::string& text, int px, bool bold, int wrap_px, int align) {
+Renderer::TextEntry* Renderer::text_entry(const std::string& text, int px, bool bold, int wrap_px, int align) {
     std::string key = text;
     key += '\x1f';
     key += std::to_string(px) + (bold ? "b" : "r") + std::to_string(wrap_px) + "a" + std::to_string(align);
     auto it = texts_.find(key);
     if (it != texts_.end()) {
         it->second.last_used = frame_;
-        return it->second.block.texture ? &it->second.block : nullptr;
+        return it->second.block.texture ? &it->second : nullptr;
     }
     TextEntry e;
     e.last_used = frame_;
@@ -298,16 +331,31 @@ const TextBlock* Renderer::text_block(const std::string& text, int px, bool bold
                                                 : TTF_WRAPPED_ALIGN_CENTER);
         SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
                                                          static_cast<Uint32>(std::max(0, wrap_px)));
+        if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(s);
+            s = conv;
+        }
         if (s) {
             e.block.texture = SDL_CreateTextureFromSurface(renderer_, s);
             e.block.width = s->w;
             e.block.height = s->h;
-            SDL_FreeSurface(s);
             if (e.block.texture) SDL_SetTextureBlendMode(e.block.texture, SDL_BLENDMODE_BLEND);
+            if (keeps_pixels() && e.block.texture) {
+                e.pixels.surface = s;
+                opaque_bounds(s, e.pixels.lo, e.pixels.hi);
+            } else {
+                SDL_FreeSurface(s);
+            }
         }
     }
     auto& slot = texts_[key] = e;
-    return slot.block.texture ? &slot.block : nullptr;
+    return slot.block.texture ? &slot : nullptr;
+}
+
+const TextBlock* Renderer::text_block(const std::string& text, int px, bool bold, int wrap_px, int align) {
+    const TextEntry* e = text_entry(text, px, bold, wrap_px, align);
+    return e ? &e->block : nullptr;
 }
 
 int Renderer::fitted_size(const std::string& text, const Rect& px, const TextStyle& style) {
@@ -334,16 +382,25 @@ void Renderer::draw_text(const std::string& text, const Rect& px, const TextStyl
     if (text.empty() || style.color.a <= 0 || px.w < 1 || px.h < 1) return;
     const int size = fitted_size(text, px, style);
     const int wrap = style.wrap ? std::max(1, static_cast<int>(px.w)) : 0;
-    const TextBlock* b = text_block(text, size, style.bold, wrap, style.align);
-    if (!b) return;
+    const TextEntry* e = text_entry(text, size, style.bold, wrap, style.align);
+    if (!e) return;
+    const TextBlock* b = &e->block;
     float x = px.x;
     if (style.align == 1) x = px.x + (px.w - b->width) * 0.5f;
     else if (style.align == 2) x = px.x + px.w - b->width;
     const float y = px.y + (px.h - b->height) * 0.5f;
+    const float left = std::round(x), top = std::round(y), w = static_cast<float>(b->width),
+                h = static_cast<float>(b->height);
+    if (e->pixels.surface) {
+        // Backends that keep pixels draw the text themselves, like any picture at its own size.
+        const Vec2 q[4] = {{left, top}, {left + w, top}, {left + w, top + h}, {left, top + h}};
+        blit_quad(b->texture, e->pixels, q, {0, 0}, {1, 1}, style.color);
+        return;
+    }
     const SDL_Color c = to_sdl(style.color);
     SDL_SetTextureColorMod(b->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(b->texture, c.a);
-    const SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(b->width), static_cast<float>(b->height)};
+    const SDL_FRect dst{left, top, w, h};
     SDL_RenderCopyF(renderer_, b->texture, nullptr, &dst);
 }
 
@@ -370,10 +427,159 @@ bool save_pixels(const std::vector<std::uint32_t>& px, int w, int h, const std::
     return ok;
 }
 
+// --- the software span filler ---
+
+struct Texels {
+    const std::uint32_t* px;
+    int pitch;  // in pixels
+    int w, h;
+    std::uint32_t at(int x, int y) const { return px[static_cast<std::ptrdiff_t>(y) * pitch + x]; }
+    std::uint32_t clamped(std::int64_t fu, std::int64_t fv) const {
+        return at(std::clamp(static_cast<int>(fu >> 16), 0, w - 1), std::clamp(static_cast<int>(fv >> 16), 0, h - 1));
+    }
+    bool inside(std::int64_t fu, std::int64_t fv) const {
+        const std::int64_t x = fu >> 16, y = fv >> 16;
+        return x >= 0 && x < w && y >= 0 && y < h;
+    }
+};
+
+struct Tint {
+    std::uint32_t r, g, b, a;
+};
+
+// Texture position of the next pixel and its step, 16.16 fixed point.
+struct Span {
+    std::int64_t fu, fv, dfu, dfv;
+};
+
+// One texel, tinted, over one opaque target pixel (straight alpha). Without a branch on alpha:
+// a = 0 gives back d and a = 255 gives the texel, exactly.
+template <bool Tinted>
+inline std::uint32_t blend1(std::uint32_t sv, std::uint32_t d, const Tint& c) {
+    std::uint32_t a = sv >> 24, r = (sv >> 16) & 255, g = (sv >> 8) & 255, b = sv & 255;
+    if (Tinted) a = div255(a * c.a), r = div255(r * c.r), g = div255(g * c.g), b = div255(b * c.b);
+    const std::uint32_t ia = 255 - a;
+    return 0xFF000000u | (div255(r * a + ((d >> 16) & 255) * ia) << 16) | (div255(g * a + ((d >> 8) & 255) * ia) << 8) |
+           div255(b * a + (d & 255) * ia);
+}
+
+// std::ceil and std::floor of x first held to [lo - 1, hi + 1] (whole numbers): the same
+// bounds as the library's, without its call on targets that have no rounding instruction.
+inline float ceil_in(float x, float lo, float hi) {
+    x = std::clamp(x, lo - 1, hi + 1);
+    const float i = static_cast<float>(static_cast<int>(x));
+    return i + static_cast<float>(i < x);  // no branch: the fraction is anyone's guess
+}
+inline float floor_in(float x, float lo, float hi) {
+    x = std::clamp(x, lo - 1, hi + 1);
+    const float i = static_cast<float>(static_cast<int>(x));
+    return i - static_cast<float>(i > x);
+}
+
+#if defined(__SSE2__)
+// x / 255 rounded, per 16-bit lane, for x up to 255 * 255 (the same rounding as div255).
+inline __m128i div255x8(__m128i x) { return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257)); }
+
+// Two pixels widened to 16-bit lanes blended over two target pixels.
+template <bool Tinted>
+inline __m128i blend2(__m128i s, __m128i d, __m128i tint) {
+    if (Tinted) s = div255x8(_mm_mullo_epi16(s, tint));
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    return div255x8(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, ia)));
+}
+
+// Four texels over four target pixels. Groups that are all clear are left alone and, untinted,
+// groups that are all opaque are copied: most of a sprite is one or the other.
+template <bool Tinted>
+inline void blend4(__m128i s, std::uint32_t* dst, __m128i tint) {
+    const __m128i alpha = _mm_srli_epi32(s, 24);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF) return;
+    if (!Tinted && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), s);
+        return;
+    }
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    const __m128i lo = blend2<Tinted>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), tint);
+    const __m128i hi = blend2<Tinted>(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), tint);
+    const __m128i out = _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), out);
+}
+
+inline __m128i tint_lanes(const Tint& c) {
+    const auto r = static_cast<short>(c.r), g = static_cast<short>(c.g), b = static_cast<short>(c.b),
+               a = static_cast<short>(c.a);
+    return _mm_set_epi16(a, r, g, b, a, r, g, b);
+}
+#endif
+
+// n texels in a row over n target pixels.
+template <bool Tinted>
+void blend_row(std::uint32_t* dst, const std::uint32_t* src, int n, const Tint& c) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i tint = tint_lanes(c);
+    for (; i + 4 <= n; i += 4)
+        blend4<Tinted>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), dst + i, tint);
+#endif
+    for (; i < n; ++i)
+        if (src[i] >> 24) dst[i] = blend1<Tinted>(src[i], dst[i], c);
+}
+
+// Fills n target pixels from the texture along the span. Only the ends of a span can sample
+// outside the texture (the edges are found with a little slack), so only they are clamped.
+template <bool Tinted>
+void fill_span(std::uint32_t* dst, int n, Span sp, const Texels& tex, const Tint& c) {
+    int i = 0;
+    for (; i < n && !tex.inside(sp.fu, sp.fv); ++i, sp.fu += sp.dfu, sp.fv += sp.dfv)
+        dst[i] = blend1<Tinted>(tex.clamped(sp.fu, sp.fv), dst[i], c);
+    int end = n;
+    while (end > i && !tex.inside(sp.fu + sp.dfu * (end - 1 - i), sp.fv + sp.dfv * (end - 1 - i))) --end;
+    for (int k = end; k < n; ++k)
+        dst[k] = blend1<Tinted>(tex.clamped(sp.fu + sp.dfu * (k - i), sp.fv + sp.dfv * (k - i)), dst[k], c);
+    // Between the ends every sample lies inside: both coordinates are linear along the span. There
+    // they are below 2^32, so 32-bit unsigned sums (which wrap the same) give them exactly.
+    const std::uint32_t* px = tex.px;
+    const auto pitch = static_cast<std::uint32_t>(tex.pitch);
+    auto u = static_cast<std::uint32_t>(sp.fu), v = static_cast<std::uint32_t>(sp.fv);
+    const auto du = static_cast<std::uint32_t>(sp.dfu), dv = static_cast<std::uint32_t>(sp.dfv);
+    auto texel = [&]() {
+        const std::uint32_t t = px[(v >> 16) * pitch + (u >> 16)];
+        u += du, v += dv;
+        return t;
+    };
+#if defined(__SSE2__)
+    const __m128i tint = tint_lanes(c);
+    for (; i + 4 <= end; i += 4) {
+        const std::uint32_t t0 = texel(), t1 = texel(), t2 = texel(), t3 = texel();
+        blend4<Tinted>(_mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1),
+                                     static_cast<int>(t0)),
+                       dst + i, tint);
+    }
+#endif
+    for (; i < end; ++i) {
+        const std::uint32_t sv = texel();
+        if (sv >> 24) dst[i] = blend1<Tinted>(sv, dst[i], c);
+    }
+}
+
 class SoftwareRenderer : public Renderer {
 public:
     SoftwareRenderer(App& app, SDL_Surface* surface, SDL_Renderer* r) : Renderer(app, r), surface_(surface) {}
     bool keeps_pixels() const override { return true; }
+    // SDL clears a surface with streaming stores, which leave it out of the cache just before
+    // every sprite reads it back to blend; plain stores keep the frame warm.
+    void clear_target(Color clear) override {
+        SDL_RenderFlush(sdl());  // nothing queued may land on the new frame
+        const SDL_Color c = to_sdl(clear);
+        const std::uint32_t v = 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+        auto* p = static_cast<std::uint8_t*>(surface_->pixels);
+        for (int y = 0; y < surface_->h; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(p + static_cast<std::size_t>(y) * surface_->pitch);
+            std::fill(row, row + surface_->w, v);
+        }
+    }
     void blit_quad(SDL_Texture* tex, const Pixels& px, const Vec2 q[4], Vec2 uv0, Vec2 uv1, Color c) override;
     ~SoftwareRenderer() override {
         destroy_renderer();  // before the surface it draws into
@@ -430,68 +636,128 @@ void SoftwareRenderer::blit_quad(SDL_Texture* tex, const Pixels& px, const Vec2 
     }
     const int y0 = std::max(cy0, static_cast<int>(std::floor(miny))), y1 = std::min(cy1, static_cast<int>(std::ceil(maxy)));
     const int bx0 = std::max(cx0, static_cast<int>(std::floor(minx))), bx1 = std::min(cx1, static_cast<int>(std::ceil(maxx)));
-    if (y0 >= y1 || bx0 >= bx1) return;
+    if (y0 >= y1 || bx0 >= bx1 || px.lo[0] > px.hi[0]) return;
     const int tw = src->w, th = src->h;
-    const float du = (uv1.x - uv0.x) * tw, dv = (uv1.y - uv0.y) * th;
-    const float u0 = uv0.x * tw, v0 = uv0.y * th;
     const SDL_Color col = to_sdl(c);
     const std::uint32_t ca = col.a, cr = col.r, cg = col.g, cb = col.b;
-    const bool tint = cr != 255 || cg != 255 || cb != 255;
-    const auto* sp = static_cast<const std::uint8_t*>(src->pixels);
+    const Tint tint{cr, cg, cb, ca};
+    const bool plain = cr == 255 && cg == 255 && cb == 255 && ca == 255;
+    // The whole picture at its own size on whole pixels (text): each pixel centre falls in the
+    // middle of its texel, so rows of texels go straight onto rows of pixels.
+    const float ftw = static_cast<float>(tw), fth = static_cast<float>(th);
+    if (uv0.x == 0 && uv0.y == 0 && uv1.x == 1 && uv1.y == 1 && q[0].x == std::floor(q[0].x) &&
+        q[0].y == std::floor(q[0].y) && std::abs(q[0].x) < 1e6f && std::abs(q[0].y) < 1e6f && q[1].x == q[0].x + ftw &&
+        q[1].y == q[0].y && q[2].x == q[1].x && q[2].y == q[0].y + fth && q[3].x == q[0].x && q[3].y == q[2].y) {
+        const int ox = static_cast<int>(q[0].x), oy = static_cast<int>(q[0].y);
+        const int xa = std::max(bx0, ox), xb = std::min(bx1, ox + tw);
+        for (int y = std::max(y0, oy); y < std::min(y1, oy + th) && xa < xb; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) +
+                                                         static_cast<std::size_t>(y) * surface_->pitch);
+            const auto* texels = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(src->pixels) +
+                                                                        static_cast<std::size_t>(y - oy) * src->pitch);
+            if (plain) blend_row<false>(row + xa, texels + (xa - ox), xb - xa, tint);
+            else blend_row<true>(row + xa, texels + (xa - ox), xb - xa, tint);
+        }
+        return;
+    }
+    const float du = (uv1.x - uv0.x) * tw, dv = (uv1.y - uv0.y) * th;
+    const float u0 = uv0.x * tw, v0 = uv0.y * th;
+    const Texels texels{static_cast<const std::uint32_t*>(src->pixels), src->pitch / 4, tw, th};
     auto* dp = static_cast<std::uint8_t*>(surface_->pixels);
-    for (int y = y0; y < y1; ++y) {
+    const float xo = q[0].x - 0.5f, yo = q[0].y - 0.5f;
+    const float fx0 = static_cast<float>(bx0), fx1 = static_cast<float>(bx1);
+    // The octagon around the texels that are not clear, with a texel to spare: every pixel
+    // outside it would read a clear texel and leave the target as it was. Each side bounds
+    // u, v, u + v or u - v, all linear on the screen; per row it gives x >= a + m * py, x < b + m * py.
+    struct Cut {
+        float a, b, m;
+    };
+    Cut cuts[4];
+    int ncuts = 0;
+    int ry0 = y0, ry1 = y1;
+    {
+        const float f0[4] = {u0, v0, u0 + v0, u0 - v0};
+        const float fx[4] = {du * isx, dv * itx, du * isx + dv * itx, du * isx - dv * itx};
+        const float fy[4] = {du * isy, dv * ity, du * isy + dv * ity, du * isy - dv * ity};
+        for (int i = 0; i < 4; ++i) {
+            const float lo = px.lo[i] - 1 - f0[i], hi = px.hi[i] + 1 - f0[i];
+            if (std::abs(fx[i]) < 1e-12f) {
+                // The same on the whole row: it only narrows the rows.
+                if (std::abs(fy[i]) < 1e-12f) {
+                    if (lo > 0 || hi < 0) return;
+                    continue;
+                }
+                float ya = lo / fy[i] + yo, yb = hi / fy[i] + yo;
+                if (ya > yb) std::swap(ya, yb);
+                ry0 = std::max(ry0, static_cast<int>(std::clamp(std::floor(ya), -1e6f, 1e6f)));
+                ry1 = std::min(ry1, static_cast<int>(std::clamp(std::ceil(yb), -1e6f, 1e6f)) + 1);
+                continue;
+            }
+            Cut& k = cuts[ncuts++];
+            k.a = lo / fx[i] + xo, k.b = hi / fx[i] + xo, k.m = -fy[i] / fx[i];
+            if (k.a > k.b) std::swap(k.a, k.b);
+        }
+        // Rows are also held to the octagon's box.
+        if (std::abs(du) > 1e-6f && std::abs(dv) > 1e-6f) {
+            float ymin = 1e30f, ymax = -1e30f;
+            for (int i = 0; i < 4; ++i) {
+                const float su = ((i & 1 ? px.hi[0] + 1 : px.lo[0] - 1) - u0) / du;
+                const float tv = ((i & 2 ? px.hi[1] + 1 : px.lo[1] - 1) - v0) / dv;
+                const float yy = q[0].y + su * e1.y + tv * e2.y;
+                ymin = std::min(ymin, yy), ymax = std::max(ymax, yy);
+            }
+            ry0 = std::max(ry0, static_cast<int>(std::clamp(std::floor(ymin - 1), -1e6f, 1e6f)));
+            ry1 = std::min(ry1, static_cast<int>(std::clamp(std::ceil(ymax + 1), -1e6f, 1e6f)));
+        }
+    }
+    const float a0 = fx0 - 1, b0 = fx1 + 1;  // spans outside the target's box are cut there anyway
+    const bool sflat = std::abs(isx) < 1e-12f, tflat = std::abs(itx) < 1e-12f;
+    for (int y = ry0; y < ry1; ++y) {
         const float py = y + 0.5f - q[0].y;
         // s(x) = s_row + isx * (x + 0.5 - q0.x); find x where both s and t lie in [0, 1].
         const float srow = isy * py, trow = ity * py;
-        float lo = static_cast<float>(bx0), hi = static_cast<float>(bx1);
-        auto limit = [&](float base, float slope) {
-            const float xo = q[0].x - 0.5f;
-            if (std::abs(slope) < 1e-12f) {
-                if (base < 0 || base > 1) hi = lo - 1;
-                return;
-            }
-            float a = (0 - base) / slope + xo, b = (1 - base) / slope + xo;
-            if (a > b) std::swap(a, b);
-            lo = std::max(lo, std::ceil(a - 1e-4f));
-            hi = std::min(hi, std::floor(b + 1e-4f) + 1);
-        };
-        limit(srow, isx);
-        limit(trow, itx);
-        const int xa = static_cast<int>(lo), xb = static_cast<int>(hi);
+        // x where s and t reach 0 and 1; four independent divisions the compiler can do as one.
+        const float num[4] = {0 - srow, 1 - srow, 0 - trow, 1 - trow};
+        const float den[4] = {sflat ? 1 : isx, sflat ? 1 : isx, tflat ? 1 : itx, tflat ? 1 : itx};
+        float at[4];
+        for (int i = 0; i < 4; ++i) at[i] = num[i] / den[i] + xo;
+        float la = a0, lb = b0;
+        if (sflat) {
+            if (srow < 0 || srow > 1) continue;
+        } else {
+            la = std::max(la, std::min(at[0], at[1]) - 1e-4f);
+            lb = std::min(lb, std::max(at[0], at[1]) + 1e-4f);
+        }
+        if (tflat) {
+            if (trow < 0 || trow > 1) continue;
+        } else {
+            la = std::max(la, std::min(at[2], at[3]) - 1e-4f);
+            lb = std::min(lb, std::max(at[2], at[3]) + 1e-4f);
+        }
+        // One rounding for all the bounds: the ceiling of the largest is the largest ceiling.
+        const int xa = static_cast<int>(std::max(fx0, ceil_in(la, fx0, fx1)));
+        const int xb = static_cast<int>(std::min(fx1, floor_in(lb, fx0, fx1) + 1));
         if (xa >= xb) continue;
+        float ca = a0, cb = b0;
+        for (int i = 0; i < ncuts; ++i) {
+            ca = std::max(ca, cuts[i].a + cuts[i].m * py);
+            cb = std::min(cb, cuts[i].b + cuts[i].m * py);
+        }
+        const int oa = std::max(xa, static_cast<int>(ceil_in(ca, fx0, fx1)));
+        const int ob = std::min(xb, static_cast<int>(floor_in(cb, fx0, fx1)) + 1);
+        if (oa >= ob) continue;
         auto* row = reinterpret_cast<std::uint32_t*>(dp + static_cast<std::size_t>(y) * surface_->pitch);
         const float px0 = xa + 0.5f - q[0].x;
         const float s = srow + isx * px0, t = trow + itx * px0;
-        // Texture position in 16.16 fixed point, stepped per pixel.
-        std::int64_t fu = static_cast<std::int64_t>((u0 + s * du) * 65536.0f);
-        std::int64_t fv = static_cast<std::int64_t>((v0 + t * dv) * 65536.0f);
-        const std::int64_t dfu = static_cast<std::int64_t>(isx * du * 65536.0f);
-        const std::int64_t dfv = static_cast<std::int64_t>(itx * dv * 65536.0f);
-        // Upright pictures (backgrounds, the interface) read one texture row per screen row.
-        const std::uint32_t* fixed_row =
-            dfv == 0 ? reinterpret_cast<const std::uint32_t*>(
-                           sp + static_cast<std::size_t>(std::clamp(static_cast<int>(fv >> 16), 0, th - 1)) * src->pitch)
-                     : nullptr;
-        for (int x = xa; x < xb; ++x, fu += dfu, fv += dfv) {
-            const int tx = std::clamp(static_cast<int>(fu >> 16), 0, tw - 1);
-            const std::uint32_t sv =
-                fixed_row ? fixed_row[tx]
-                          : reinterpret_cast<const std::uint32_t*>(
-                                sp + static_cast<std::size_t>(std::clamp(static_cast<int>(fv >> 16), 0, th - 1)) *
-                                         src->pitch)[tx];
-            std::uint32_t a = sv >> 24;
-            if (a == 0) continue;
-            if (ca != 255) a = div255(a * ca);
-            std::uint32_t r = (sv >> 16) & 255, g = (sv >> 8) & 255, b = sv & 255;
-            if (tint) r = div255(r * cr), g = div255(g * cg), b = div255(b * cb);
-            if (a == 255) {
-                row[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
-                continue;
-            }
-            const std::uint32_t d = row[x], ia = 255 - a;
-            row[x] = 0xFF000000u | (div255(r * a + ((d >> 16) & 255) * ia) << 16) |
-                     (div255(g * a + ((d >> 8) & 255) * ia) << 8) | div255(b * a + (d & 255) * ia);
-        }
+        // Texture position in 16.16 fixed point, stepped per pixel from the start of the whole span,
+        // so narrowing it does not move a single sample.
+        Span sp;
+        sp.dfu = static_cast<std::int64_t>(isx * du * 65536.0f);
+        sp.dfv = static_cast<std::int64_t>(itx * dv * 65536.0f);
+        sp.fu = static_cast<std::int64_t>((u0 + s * du) * 65536.0f) + sp.dfu * (oa - xa);
+        sp.fv = static_cast<std::int64_t>((v0 + t * dv) * 65536.0f) + sp.dfv * (oa - xa);
+        if (plain) fill_span<false>(row + oa, ob - oa, sp, texels, tint);
+        else fill_span<true>(row + oa, ob - oa, sp, texels, tint);
     }
 }
 

@@ -80,12 +80,18 @@ protected:
     // A sprite's pixels (0xAARRGGBB rows), kept for backends that draw them themselves.
     struct Pixels {
         SDL_Surface* surface = nullptr;
+        // Where the texels that are not fully clear lie, in texels: the ranges of u, v, u + v and
+        // u - v over their corners (an octagon around the picture). lo > hi when all are clear.
+        float lo[4] = {0, 0, 0, 0};
+        float hi[4] = {-1, -1, -1, -1};
     };
     // Draws a textured quad. The SDL path goes through the renderer's geometry; the software
     // backend overrides it with its own affine span filler, which is many times faster there.
     virtual void blit_quad(SDL_Texture* texture, const Pixels& pixels, const Vec2 corners[4], Vec2 uv0, Vec2 uv1,
                            Color c);
     virtual bool keeps_pixels() const { return false; }
+    // Fills the whole target with the opaque colour (begin_frame, clip lifted).
+    virtual void clear_target(Color c);
     // The clip in force (whole target when none).
     const Rect* clip() const { return has_clip_ ? &clip_ : nullptr; }
     void release_caches();
@@ -104,11 +110,13 @@ private:
     };
     struct TextEntry {
         TextBlock block;
+        Pixels pixels;
         std::uint64_t last_used = 0;
     };
     SpriteFile* sprite_file(const std::string& path);
     SpriteEntry* sprite_texture(const std::string& path, Vec2 px_size);
     TTF_Font* font(int px, bool bold);
+    TextEntry* text_entry(const std::string& text, int px, bool bold, int wrap_px, int align);
     const TextBlock* text_block(const std::string& text, int px, bool bold, int wrap_px, int align);
     int fitted_size(const std::string& text, const Rect& px, const TextStyle& style);
     void evict();

@@ -46,6 +46,26 @@ TEST(FighterPicture, TheDuelScreenshotShowsTwoFighters) {
     EXPECT_GT(colours.size(), 500u) << "a drawn scene, not a blank screen";
 }
 
+// A player's keys reach the fighter: a high attack from the keyboard lands on the other one.
+TEST(FighterPicture, KeysFromAScriptDriveTheLeftFighter) {
+    TempDir dir;
+    dir.write("s.txt", "frames 10\nkey tap i\nframes 60\n");
+    auto run = testing_support::run_game({"--headless", "--data-dir", dir.file("data"), "--scene", "duel", "--script",
+                                          dir.file("s.txt"), "--dump", dir.file("d.json")});
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const std::string dump = testing_support::read_text(dir.file("d.json"));
+    // One line per object; the fighters' lines carry their health.
+    auto health_of = [&](const std::string& path) {
+        const auto line = dump.find("{\"path\": \"" + path + "\"");
+        const auto at = dump.find("\"health\": ", line);
+        return at == std::string::npos ? -1.0 : std::stod(dump.substr(at + 10));
+    };
+    EXPECT_EQ(health_of("bone_player"), 100);
+    const double enemy = health_of("enemy");
+    EXPECT_GT(enemy, 0);
+    EXPECT_LT(enemy, 100);
+}
+
 struct Duel {
     TestApp app;
     Player_contr* left = nullptr;

@@ -310,7 +310,8 @@ Proxy& PhysicsState::acquire_proxy(SceneObject& o, bool dynamic) {
             return *p;
         }
     auto p = std::make_unique<Proxy>();
-    const Decomposed d = decompose(o.transform.world_matrix());
+    const Affine m = o.transform.world_matrix();
+    const Decomposed d = decompose(m);
     b2BodyDef def;
     def.type = dynamic ? b2_dynamicBody : b2_staticBody;
     def.position = to_b2(d.position);
@@ -325,6 +326,7 @@ Proxy& PhysicsState::acquire_proxy(SceneObject& o, bool dynamic) {
     p->position = d.position;
     p->rotation = d.rotation;
     p->scale = d.scale;
+    p->placed = m;
     proxies_.push_back(std::move(p));
     return *proxies_.back();
 }
@@ -353,19 +355,67 @@ void PhysicsState::wake_around(b2Body& body) {
         }
 }
 
+void PhysicsState::grow_poses() {
+    std::vector<PoseSlot> old(std::max<std::size_t>(64, 2 * poses_.size()));
+    old.swap(poses_);
+    for (const PoseSlot& e : old)
+        if (e.pass == pass_) pose_slot(*e.object) = e;
+}
+
+Affine PhysicsState::world_of(const SceneObject& o) {
+    // Up to the nearest object already placed in this pass (or the root), then down again.
+    climb_.clear();
+    Affine m;
+    bool based = false;
+    for (const SceneObject* p = &o; p; p = p->parent()) {
+        const PoseSlot& s = pose_slot(*p);
+        if (s.pass == pass_) {
+            m = s.world;
+            based = true;
+            break;
+        }
+        climb_.push_back(p);
+    }
+    if (2 * (poses_used_ + climb_.size()) > poses_.size()) grow_poses();
+    for (std::size_t i = climb_.size(); i-- > 0;) {
+        const SceneObject* p = climb_[i];
+        m = based ? m * p->transform.local_matrix() : p->transform.local_matrix();
+        based = true;
+        PoseSlot& s = pose_slot(*p);
+        s.object = p;
+        s.pass = pass_;
+        s.world = m;
+    }
+    poses_used_ += climb_.size();
+    return m;
+}
+
 void PhysicsState::place_proxies() {
+    if (++pass_ == 0) {  // after four billion passes: old stamps must not pass for new
+        for (PoseSlot& e : poses_) e.pass = 0;
+        pass_ = 1;
+    }
+    poses_used_ = 0;
+    if (poses_.empty()) grow_poses();
     for (auto& p : proxies_) {
-        const Decomposed d = decompose(p->object->transform.world_matrix());
-        if (d.position != p->position || d.rotation != p->rotation) {
-            if (!p->dynamic) wake_around(*p->body);  // those it leaves
-            p->body->SetTransform(to_b2(d.position), deg_to_rad(d.rotation));
-            p->position = d.position;
-            p->rotation = d.rotation;
-            if (!p->dynamic) wake_around(*p->body);  // those it reaches
+        const Affine m = world_of(*p->object);
+        // Nothing above the part moved: nothing to read again or to place.
+        const bool same = m.a == p->placed.a && m.b == p->placed.b && m.c == p->placed.c && m.d == p->placed.d &&
+                          m.tx == p->placed.tx && m.ty == p->placed.ty;
+        if (!same) {
+            p->placed = m;
+            const Decomposed d = decompose(m);
+            if (d.position != p->position || d.rotation != p->rotation) {
+                if (!p->dynamic) wake_around(*p->body);  // those it leaves
+                p->body->SetTransform(to_b2(d.position), deg_to_rad(d.rotation));
+                p->position = d.position;
+                p->rotation = d.rotation;
+                if (!p->dynamic) wake_around(*p->body);  // those it reaches
+            }
+            p->scale = d.scale;
         }
         // A solid proxy may have been pushed in the last step; it goes where the scene says.
         if (p->dynamic && p->body->GetLinearVelocity() != b2Vec2_zero) p->body->SetLinearVelocity(b2Vec2_zero);
-        p->scale = d.scale;
     }
 }
 
@@ -483,11 +533,12 @@ void PhysicsState::object_removed(SceneObject& o) {
 void PhysicsState::dispatch() {
     if (!pairs_dirty_) return;
     pairs_dirty_ = false;
-    struct Report {
-        Ref<Collider> a, b;
-        bool enter;
-    };
+    // The buffers are kept between steps (no allocation per step) and taken out meanwhile, so
+    // a handler that somehow steps the world again cannot pull them from under this loop.
     std::vector<Report> reports;
+    std::vector<Ref<Component>> receivers;
+    reports.swap(reports_);
+    receivers.swap(receivers_);
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         TouchPair& p = it->second;
         const bool overlapping = p.touching > 0 && (p.a->trigger_ || p.b->trigger_);
@@ -500,7 +551,6 @@ void PhysicsState::dispatch() {
         else
             ++it;
     }
-    std::vector<Ref<Component>> receivers;
     for (const Report& r : reports) {
         for (int side = 0; side < 2; ++side) {
             Collider* self = side == 0 ? r.a.get() : r.b.get();
@@ -519,6 +569,10 @@ void PhysicsState::dispatch() {
             }
         }
     }
+    reports.clear();
+    receivers.clear();
+    reports_.swap(reports);
+    receivers_.swap(receivers);
 }
 
 // --- step ---

@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <vector>
 
 #include "bench_app.hpp"
 #include "combat/Player_contr.hpp"
@@ -80,24 +81,54 @@ void BM_DuelFrameDrawn(benchmark::State& state) {
 }
 
 // One physics step of the duel through the engine (placing the animated colliders, stepping,
-// writing poses back, delivering contacts), or Box2D alone on the same bodies.
-void duel_physics(benchmark::State& state, bool engine) {
+// writing poses back, delivering contacts), or Box2D alone on the same bodies. Box2D alone
+// must move the animated bodies too: the animation has moved them since the last step, and
+// moving them is Box2D's own work (its broad phase, new pairs), which any game on Box2D pays.
+// Their poses are read from the scene untimed, so the engine alone pays for reading them.
+enum class Arm { engine, box2d, box2d_unplaced };
+void duel_physics(benchmark::State& state, Arm arm) {
     Duel d(state);
     if (!d.app) return;
     auto& world = d.app->scene()->system<ew::PhysicsWorld>();
+    b2World& native = world.native();
+    struct Placement {
+        b2Body* body;
+        b2Vec2 position;
+        float angle;
+    };
+    std::vector<Placement> placements;
     for (auto _ : state) {
         state.PauseTiming();
         d.app->step_frame();  // the fight moves on between measured steps
+        placements.clear();
+        if (arm == Arm::box2d) {
+            // Engine-made bodies carry no user data; their fixtures name their colliders.
+            for (b2Body* b = native.GetBodyList(); b; b = b->GetNext()) {
+                if (b->GetUserData().pointer || !b->GetFixtureList()) continue;
+                const auto* c = reinterpret_cast<const ew::Collider*>(b->GetFixtureList()->GetUserData().pointer);
+                const ew::Decomposed pose = ew::decompose(c->object().transform.world_matrix());
+                placements.push_back({b, {pose.position.x, pose.position.y}, ew::deg_to_rad(pose.rotation)});
+            }
+        }
         state.ResumeTiming();
-        if (engine)
-            world.fixed_step();
-        else
-            world.native().Step(ew::Time::kFixedStep, 8, 3);
+        switch (arm) {
+            case Arm::engine: world.fixed_step(); break;
+            case Arm::box2d:
+                for (const Placement& p : placements)
+                    if (p.body->GetPosition() != p.position || p.body->GetAngle() != p.angle)
+                        p.body->SetTransform(p.position, p.angle);
+                native.Step(ew::Time::kFixedStep, 8, 3);
+                break;
+            case Arm::box2d_unplaced: native.Step(ew::Time::kFixedStep, 8, 3); break;
+        }
     }
     state.counters["bodies"] = static_cast<double>(world.body_count());
 }
-void BM_DuelPhysicsStep(benchmark::State& state) { duel_physics(state, true); }
-void BM_DuelBox2DAlone(benchmark::State& state) { duel_physics(state, false); }
+void BM_DuelPhysicsStep(benchmark::State& state) { duel_physics(state, Arm::engine); }
+// The budget's yardstick: Box2D placing and stepping the same bodies.
+void BM_DuelBox2DAlone(benchmark::State& state) { duel_physics(state, Arm::box2d); }
+// Box2D stepping them where they stood: the step alone, without the cost of the animation.
+void BM_DuelBox2DUnplaced(benchmark::State& state) { duel_physics(state, Arm::box2d_unplaced); }
 
 }  // namespace
 
@@ -105,3 +136,4 @@ BENCHMARK(BM_DuelFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DuelFrameDrawn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DuelPhysicsStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DuelBox2DAlone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DuelBox2DUnplaced)->Unit(benchmark::kMicrosecond);

@@ -22,6 +22,7 @@
 #include "platform/core/xml.hpp"
 #include "platform/store/settings_store.hpp"
 #include "scenes/battle_texts.hpp"
+#include "support/lang_stage.hpp"
 #include "support/support.hpp"
 
 using namespace ew;
@@ -80,24 +81,13 @@ const std::vector<PanelCase> kPanels = {
 // A battle scene: "Logic" with Text_manager and its three labels ("scene"), the human fighter,
 // the tutorial panels (closed), the pause table (closed) with its labels, and a win table whose
 // buttons' labels carry Cont_btn and To_menu_btn.
-struct BattleScene : ::testing::Test {
-    TempDir assets;
-    std::optional<TestApp> app;
+struct BattleScene : ::testing::Test, testing_support::LangStage {
     Text_manager* texts = nullptr;
     Regen_fighter* fighter = nullptr;
     std::map<std::string, SceneObject*> objects;
     std::map<std::string, Label*> labels;
 
-    void open_app(bool own_assets) {
-        AppOptions o;
-        if (own_assets) {
-            std::filesystem::create_directories(assets.file("Lang"));
-            o.assets_dir = assets.path();
-        }
-        app.emplace(o);
-    }
     App& game() { return **app; }
-    void write_lang(const std::string& file, const std::string& text) { assets.write("Lang/" + file, text); }
 
     Label& label(Scene& s, SceneObject* parent, const std::string& name) {
         Label& l = s.create(name, parent).add<Label>();

@@ -16,6 +16,7 @@
 #include "platform/core/scene.hpp"
 #include "platform/core/xml.hpp"
 #include "platform/store/settings_store.hpp"
+#include "support/lang_stage.hpp"
 #include "support/support.hpp"
 
 using namespace ew;
@@ -104,23 +105,12 @@ int error_lines() {
 
 // A start scene: "Logic" with the texts component, one label object per label field (each
 // showing "scene:<key>"), the inactive selection table, and the start-scene panels, closed.
-struct StartScene : ::testing::Test {
-    TempDir assets;  // used when a test writes its own language files
-    std::optional<TestApp> app;
+struct StartScene : ::testing::Test, testing_support::LangStage {
     S* lang = nullptr;
     SceneObject* select_tbl = nullptr;
     std::map<std::string, SceneObject*> panels;
     std::map<std::string, Label*> panel_labels;
 
-    void open_app(bool own_assets) {
-        AppOptions o;
-        if (own_assets) {
-            std::filesystem::create_directories(assets.file("Lang"));
-            o.assets_dir = assets.path();
-        }
-        app.emplace(o);
-    }
-    void write_lang(const std::string& file, const std::string& text) { assets.write("Lang/" + file, text); }
 
     Label& label_obj(Scene& s, SceneObject* parent, const std::string& name, const std::string& text) {
         Label& l = s.create(name, parent).add<Label>();

@@ -229,7 +229,10 @@ std::shared_ptr<const Controller> parse_controller(std::string_view text, const 
                 } else if (auto n = w.attribute("int")) {
                     if (w.attributes.size() != 2)
                         return fail(cond_entry, "an int condition takes one of equal, not_equal, greater, less");
-                    const auto& [op, operand] = w.attributes[w.attributes[0].first == "int" ? 1 : 0];
+                    // Plain references, not a structured binding: clang before 16 cannot capture one.
+                    const auto& compare = w.attributes[w.attributes[0].first == "int" ? 1 : 0];
+                    const std::string& op = compare.first;
+                    const std::string& operand = compare.second;
                     auto it = std::find_if(std::begin(kCompares), std::end(kCompares),
                                            [&](const auto& p) { return op == p.first; });
                     if (it == std::end(kCompares)) return fail(cond_entry, "unknown comparison '" + op + "'");

@@ -52,7 +52,7 @@ TEST_F(Lifecycle, LoadWakesEveryComponentBeforeAnyStart) {
         s.create("a").add<Probe>("a");
         s.create("b").add<Probe>("b");
     });
-    EXPECT_EQ(g_events, (std::vector<std::string>{"a.awake", "a.enable", "b.awake", "b.enable"}));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a.awake", "b.awake", "a.enable", "b.enable"}));
     g_events.clear();
     app.frames(2);
     EXPECT_EQ(g_events, (std::vector<std::string>{"a.start", "b.start", "a.update", "b.update", "a.update", "b.update"}));
@@ -75,7 +75,7 @@ TEST_F(Lifecycle, TemplateWakesAfterItsWholeTreeIsBuilt) {
         return root;
     };
     app->scene()->instantiate(t, Vec2{3, 4});
-    EXPECT_EQ(g_events, (std::vector<std::string>{"built root", "root.awake", "root.enable", "child.awake", "child.enable"}));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"built root", "root.awake", "child.awake", "root.enable", "child.enable"}));
     EXPECT_EQ(app->scene()->find("child")->transform.position(), (Vec2{3, 4}));
 }
 
@@ -102,6 +102,22 @@ TEST_F(Lifecycle, InactiveObjectWakesWhenFirstShown) {
     hidden->parent()->set_active(false);
     hidden->parent()->set_active(true);
     EXPECT_EQ(g_events, (std::vector<std::string>{"kid.disable", "kid.enable"}));  // awake only once
+}
+
+TEST_F(Lifecycle, ShownSubtreeRunsEveryAwakeBeforeAnyEnable) {
+    SceneObject* panel = nullptr;
+    build([&](Scene& s) {
+        panel = &s.create("panel");
+        panel->set_active(false);
+        panel->add<Probe>("panel");
+        s.create("row", panel).add<Probe>("row");
+        SceneObject& off = s.create("off", panel);
+        off.set_active(false);
+        off.add<Probe>("off");
+    });
+    EXPECT_TRUE(g_events.empty());
+    panel->set_active(true);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"panel.awake", "row.awake", "panel.enable", "row.enable"}));
 }
 
 TEST_F(Lifecycle, DisabledComponentSkipsUpdateAndStart) {

@@ -13,14 +13,29 @@ class App;
 class Collider;
 class DumpWriter;
 
-// Base of every behaviour attached to a scene object. The scene calls the hooks:
-//   awake + on_enable   when the object is first active (inside the creating call during play,
-//                       after the whole tree is built when a scene or template is loaded);
-//   start               once, before the first update;
-//   update              every rendered frame; fixed_update every physics step;
-//   on_disable          when the component or its object stops being active;
-//   on_destroy          when the object or component is removed (end of frame).
+// Base of every behaviour attached to a scene object.
+//
+// Order of the hooks (the contract every component may rely on):
+//   Loading a scene or building a template: the whole tree is created first; then every
+//   awake of the new components on active objects, in creation order; then every on_enable
+//   in the same order; then start of each, in creation order, before its first update.
+//   So an awake may find other objects by name but must not read what their awake or
+//   on_enable sets up; an on_enable may use what any awake of the same build prepared;
+//   a start may use everything the scene's loaders set.
+//   During play (no build open), a component added to an active object runs awake and then
+//   on_enable inside the adding call, and instantiate runs the two passes above before it
+//   returns, so the caller's next line sees a set-up object.
+//   A component on an inactive object runs awake when the object first becomes active
+//   (the newly active subtree runs its awakes, then its on_enables).
+//   update runs every rendered frame, fixed_update every physics step (0.02 s of game time;
+//   none while the time scale is 0), then the routines resume.
+//   on_disable when the component or its object stops being active (its routines end);
+//   on_destroy once when the object or component is removed, at the end of the frame.
 // Hooks run only while the component is enabled and its object is active in the hierarchy.
+//
+// Warnings:
+//   - Hold other objects across frames through Ref<>; a raw pointer dangles after removal.
+//   - A routine's reference parameters dangle after its first wait: take them by value.
 class Component {
 public:
     virtual ~Component();

@@ -61,14 +61,10 @@ SceneObject& Scene::instantiate(const Template& t, Vec2 world_position, float wo
 void Scene::end_build() {
     if (--building_ > 0) return;
     building_ = 0;
-    // Wake in creation order; a hook may add more components (woken at once, no build open).
     std::vector<Component*> batch;
     batch.swap(pending_wake_);
     for (Component* c : batch) c->wake_deferred_ = false;
-    for (Component* c : batch) {
-        if (c->removed_ || !c->object().active_in_hierarchy()) continue;
-        wake(*c);
-    }
+    activate(batch);
 }
 
 void Scene::wake(Component& c) {
@@ -76,7 +72,11 @@ void Scene::wake(Component& c) {
         c.awoken_ = true;
         c.awake();
     }
-    if (c.enabled_ && !c.enable_called_ && !c.removed_ && c.object().active_in_hierarchy()) {
+    enable(c);
+}
+
+void Scene::enable(Component& c) {
+    if (c.awoken_ && c.enabled_ && !c.enable_called_ && !c.removed_ && c.object().active_in_hierarchy()) {
         c.enable_called_ = true;
         c.on_enable();
     }
@@ -90,6 +90,18 @@ void Scene::component_attached(Component& c) {
         return;
     }
     if (c.object().active_in_hierarchy()) wake(c);
+}
+
+// Every awake first, then every on_enable, each in the given (creation) order, so no component's
+// activation depends on which object a builder made first. Hooks run with no build open: what
+// they create wakes inside the creating call.
+void Scene::activate(const std::vector<Component*>& comps) {
+    for (Component* c : comps)
+        if (!c->removed_ && !c->awoken_ && c->object().active_in_hierarchy()) {
+            c->awoken_ = true;
+            c->awake();
+        }
+    for (Component* c : comps) enable(*c);
 }
 
 void Scene::component_removed(Component& c) {

@@ -50,11 +50,12 @@ public:
 
     // --- building ---
     SceneObject& create(std::string name, SceneObject* parent = nullptr);
-    // Builds a template; its components wake after the whole tree exists.
+    // Builds a template; its components wake after the whole tree exists (see Component).
     SceneObject& instantiate(const Template& t, SceneObject* parent = nullptr);
     SceneObject& instantiate(const Template& t, Vec2 world_position, float world_rotation = 0.0f,
                              SceneObject* parent = nullptr);
-    // While a build is open, new components wait; the outermost end wakes them in order.
+    // While a build is open, new components wait; the outermost end runs every awake of them,
+    // then every on_enable, each pass in creation order.
     void begin_build() { ++building_; }
     void end_build();
 
@@ -115,6 +116,8 @@ public:
     // --- called by SceneObject ---
     void destroy_later(SceneObject& obj, double seconds, bool real_time);
     void component_attached(Component& c);
+    // The two activation passes over components whose object just became active.
+    void activate(const std::vector<Component*>& comps);
     void component_removed(Component& c);
 
 private:
@@ -125,6 +128,7 @@ private:
         bool real_time;
     };
     void wake(Component& c);
+    void enable(Component& c);
     void resume_routines();
     void resume(RoutineEntry& e);
     void flush_removals();

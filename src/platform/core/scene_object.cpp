@@ -66,32 +66,33 @@ void SceneObject::set_active(bool on) {
 }
 
 void SceneObject::propagate_activation(bool becoming_active) {
+    if (becoming_active) {
+        std::vector<Component*> comps;
+        collect_for_activation(comps);
+        scene_->activate(comps);
+        return;
+    }
     // Snapshot: a hook may add components or children.
     std::vector<Component*> comps;
     for (auto& c : components_) comps.push_back(c.get());
     for (Component* c : comps) {
         if (c->removed_) continue;
-        if (becoming_active) {
-            if (c->wake_deferred_) continue;  // the open build wakes it
-            if (!c->awoken_) {
-                c->awoken_ = true;
-                c->awake();
-            }
-            if (c->enabled_ && !c->enable_called_ && active_in_hierarchy()) {
-                c->enable_called_ = true;
-                c->on_enable();
-            }
-        } else {
-            c->stop_all_routines();
-            if (c->enable_called_) {
-                c->enable_called_ = false;
-                c->on_disable();
-            }
+        c->stop_all_routines();
+        if (c->enable_called_) {
+            c->enable_called_ = false;
+            c->on_disable();
         }
     }
     const std::vector<SceneObject*> kids = children_;
     for (SceneObject* ch : kids)
-        if (ch->active_self_ && ch->active_in_hierarchy() == becoming_active) ch->propagate_activation(becoming_active);
+        if (ch->active_self_) ch->propagate_activation(false);
+}
+
+void SceneObject::collect_for_activation(std::vector<Component*>& out) const {
+    for (auto& c : components_)
+        if (!c->removed_ && !c->wake_deferred_) out.push_back(c.get());  // an open build wakes the deferred
+    for (SceneObject* ch : children_)
+        if (ch->active_self_) ch->collect_for_activation(out);
 }
 
 void SceneObject::set_parent(SceneObject* new_parent, bool keep_world) {

@@ -128,6 +128,7 @@ private:
     void attach(std::unique_ptr<Component> c);
     [[noreturn]] void missing_component(const char* type) const;
     void propagate_activation(bool becoming_active);
+    void collect_for_activation(std::vector<Component*>& out) const;
 
     Scene* scene_;
     SceneObject* parent_ = nullptr;

@@ -1,0 +1,58 @@
+// A scene works whatever order its builder creates the objects in: the human fighter made
+// before the arsenal and the cross-scene state still equips itself from them.
+#include <gtest/gtest.h>
+
+#include "combat/Player_contr.hpp"
+#include "combat/Sword_script.hpp"
+#include "combat/weapon_skins_man.hpp"
+#include "persistence/settings_keys.hpp"
+#include "persistence/transfer_items.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/render/sprite_slot.hpp"
+#include "scenes/combat_effects.hpp"
+#include "scenes/fighter_template.hpp"
+#include "support/support.hpp"
+
+namespace {
+
+// Equips itself from the cross-scene state when it becomes active, as the human fighter does.
+class Equipping_fighter : public Player_contr {
+public:
+    void on_enable() override {
+        const transfer_items& trans = scene().find("Logic")->get<transfer_items>();
+        Set_params(trans.sword, trans.dagger, trans.armor, trans.helmet);
+        Set_sword_param();
+        Set_sound();
+    }
+    ew::Routine Dispose_body() override { co_return; }
+};
+
+TEST(SceneBuildOrder, FighterCreatedFirstStillEquipsFromTheSceneMadeAfterIt) {
+    testing_support::TestApp app;
+    settings_keys::set(app->store(), settings_keys::snd_vol, 0.3f);
+    transfer_items::sword_trans = 7;
+    transfer_items::helmet_trans = 5;
+    app->register_scene(1, {"battle", [](ew::Scene& s) {
+                                scenes::FighterSpec spec;
+                                spec.add_fighter = [](ew::SceneObject& root) -> Player_contr& {
+                                    return root.add<Equipping_fighter>();
+                                };
+                                s.instantiate(scenes::fighter_template(spec), {0, 0});
+                                scenes::add_weapon_images(s);
+                                s.create("Logic").add<transfer_items>();
+                                scenes::add_floor(s, -30, 30);
+                            }, {}});
+    app->load_scene_now(1);
+
+    auto& f = app->scene()->find("bone_player")->get<Equipping_fighter>();
+    auto& arsenal = app->scene()->find("Weapon Images")->get<weapon_skins_man>();
+    EXPECT_EQ(f.sword_num, 7);
+    EXPECT_EQ(f.helmet_num, 5);
+    EXPECT_EQ(f.sword_skin->sprite.path, arsenal.swords.at(7).path);
+    EXPECT_FLOAT_EQ(f.sword_data->damage_base, arsenal.sword_damage_mas[7]);
+    EXPECT_FLOAT_EQ(f.volume, 0.3f);
+    EXPECT_FLOAT_EQ(f.hit_sound->volume, 0.3f);
+}
+
+}  // namespace

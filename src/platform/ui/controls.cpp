@@ -35,6 +35,16 @@ void Image::dump(DumpWriter& out) const {
     out.field("alpha", color.a);
 }
 
+void Panel::close() {
+    if (!object().active_self()) return;
+    object().set_active(false);
+    on_close();
+}
+void Panel::dump(DumpWriter& out) const {
+    if (modal) out.field("modal", true);
+    if (closable) out.field("closable", true);
+}
+
 void ScrollList::dump(DumpWriter& out) const {
     out.field("scroll", scroll);
     out.field("content_height", content_height);

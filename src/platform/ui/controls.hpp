@@ -2,6 +2,7 @@
 // The user-interface components. Objects under a Canvas place themselves with a UiRect; the
 // controls below draw and take pointer input. Events are plain lists of callbacks.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,13 +12,27 @@
 
 namespace ew {
 
+// A list of callbacks. A handler added with an owner (a component or a scene object) belongs
+// to it: once the owner is removed the handler is skipped and dropped, so a handler never
+// reaches into something that is gone. One added without an owner lives as long as the event.
 template <class... Args>
 struct Event {
-    std::vector<std::function<void(Args...)>> handlers;
-    void add(std::function<void(Args...)> f) { handlers.push_back(std::move(f)); }
+    struct Handler {
+        std::function<void(Args...)> call;
+        std::shared_ptr<detail::Life> owner;  // null: no owner
+    };
+    mutable std::vector<Handler> handlers;
+
+    void add(std::function<void(Args...)> f) { handlers.push_back({std::move(f), nullptr}); }
+    template <class Owner>
+    void add(const Owner& owner, std::function<void(Args...)> f) {
+        handlers.push_back({std::move(f), owner.life_token()});
+    }
     void operator()(Args... args) const {
+        std::erase_if(handlers, [](const Handler& h) { return h.owner && !h.owner->alive; });
         const auto copy = handlers;  // a handler may add more
-        for (const auto& h : copy) h(args...);
+        for (const auto& h : copy)
+            if (!h.owner || h.owner->alive) h.call(args...);
     }
 };
 
@@ -29,6 +44,10 @@ class Canvas : public Component {
 public:
     Vec2 reference_resolution{1920, 1080};
     int sorting_order = 0;  // canvases with a higher order are drawn above and hit first
+    // Keyboard and pad move a focus between its controls. A battle HUD turns it off so the
+    // fighter's keys (the pad's D-pad and A among them) stay the fighter's; a modal panel on it
+    // still takes the focus while it is open.
+    bool navigable = true;
     const char* kind() const override { return "Canvas"; }
 };
 
@@ -115,6 +134,7 @@ public:
     Color fill_color{0.93f, 0.62f, 0.20f, 1.0f};
     Color handle_color{0.95f, 0.95f, 0.95f, 1.0f};
     bool show_handle = true;
+    float key_step = 0.1f;  // left / right on the focused slider
     Event<float> on_change;
     void set_value(float v);  // clamps, fires on_change when it changed
     const char* kind() const override { return "Slider"; }
@@ -158,14 +178,51 @@ public:
 // Lays its active children out top to bottom (each as high as its UiRect size.y, placed
 // sideways by its own anchors), clips them to its rectangle and scrolls them by drag. A drag
 // that starts on a button inside the list scrolls once it has moved `drag_threshold`.
+//
+// With `columns` above 1 the children fill a grid row by row, each of the equal column widths
+// and as high as the tallest child of its row (a shop of cards).
 class ScrollList : public Component {
 public:
+    int columns = 1;
     float spacing = 10;
     float padding = 10;
     float scroll = 0;  // canvas units from the top, kept within the content
     float drag_threshold = 24;
     float content_height = 0;  // as last laid out (read only)
     const char* kind() const override { return "ScrollList"; }
+    void dump(DumpWriter& out) const override;
+};
+
+// Places its active children one after another instead of by their own anchors (with their
+// transform's local_position as a nudge):
+//   column: top to bottom, each as high as its UiRect size.y, sideways by its own anchors;
+//   row:    left to right, each as wide as size.x, up and down by its own anchors;
+//   grid:   equal cells of `cell` canvas units, row by row from the top left, as many to a row as
+//           fit; a child lies in its cell as in a parent of that size (stretch it to fill).
+// `align` puts the whole run at the start (top / left), the centre or the end of the rectangle.
+class LayoutGroup : public Component {
+public:
+    enum class Direction { column, row, grid };
+    enum class Align { start, center, end };
+    Direction direction = Direction::column;
+    Align align = Align::start;
+    float spacing = 20;
+    float padding = 0;
+    Vec2 cell{200, 200};
+    const char* kind() const override { return "LayoutGroup"; }
+};
+
+// A panel: a part of the screen that belongs together (a menu, a table, a dialog).
+// A modal panel takes the keyboard and pad focus while it is active: only its own controls can
+// be reached. Escape or pad B closes the topmost active closable panel (close()).
+class Panel : public Component {
+public:
+    bool modal = false;
+    bool closable = false;
+    Event<> on_close;  // after the panel has been hidden
+    // Hides the panel's object and tells on_close.
+    void close();
+    const char* kind() const override { return "Panel"; }
     void dump(DumpWriter& out) const override;
 };
 

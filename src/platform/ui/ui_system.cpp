@@ -135,61 +135,149 @@ void UiSystem::add_node(SceneObject& obj, const Rect& u, float canvas_h, float s
     nodes_.push_back(n);
 }
 
+namespace {
+
+// A child's rectangle in a parent rectangle by its anchors, pivot and offset (canvas units, y up).
+Rect anchored(const UiRect& r, Vec2 local, const Rect& p) {
+    const Vec2 a0{p.x + r.anchor_min.x * p.w, p.y + r.anchor_min.y * p.h};
+    const Vec2 a1{p.x + r.anchor_max.x * p.w, p.y + r.anchor_max.y * p.h};
+    Rect u;
+    u.w = a1.x - a0.x + r.size.x;
+    u.h = a1.y - a0.y + r.size.y;
+    const Vec2 ref{a0.x + (a1.x - a0.x) * r.pivot.x, a0.y + (a1.y - a0.y) * r.pivot.y};
+    u.x = ref.x + local.x - r.pivot.x * u.w;
+    u.y = ref.y + local.y - r.pivot.y * u.h;
+    return u;
+}
+
+Vec2 size_of(const SceneObject& o) {
+    const UiRect* r = o.try_get<UiRect>();
+    return r ? r->size : Vec2{0, 0};
+}
+
+// Where a run of `total` units starts inside `room` units, for an alignment.
+float run_offset(LayoutGroup::Align a, float room, float total) {
+    const float free = room - total;
+    return a == LayoutGroup::Align::center ? free * 0.5f : a == LayoutGroup::Align::end ? free : 0.0f;
+}
+
+// How a laid-out child sits in its slot: across a column (height from its size), across a
+// row (width from its size) or anchored in a cell on both axes.
+enum class Fit { column, row, cell };
+struct Slot {
+    Rect rect;
+    Fit fit;
+};
+
+Rect in_slot(const SceneObject& ch, const Slot& s) {
+    const UiRect* r = ch.try_get<UiRect>();
+    const Vec2 local = ch.transform.local_position;
+    if (!r) return s.fit == Fit::cell ? Rect{s.rect.x + local.x, s.rect.y + local.y, s.rect.w, s.rect.h} : s.rect;
+    Rect u = anchored(*r, local, s.rect);
+    if (s.fit == Fit::column) {
+        u.y = s.rect.y;
+        u.h = s.rect.h;
+    } else if (s.fit == Fit::row) {
+        u.x = s.rect.x;
+        u.w = s.rect.w;
+    }
+    return u;
+}
+
+// Slots of a scrolling list: rows of `columns` cells from the top, moved up by the scroll.
+std::vector<Slot> list_slots(ScrollList& list, const std::vector<SceneObject*>& kids, const Rect& p) {
+    const int cols = std::max(1, list.columns);
+    const float content_x = p.x + list.padding, content_w = std::max(0.0f, p.w - 2 * list.padding);
+    const float col_w = std::max(0.0f, (content_w - list.spacing * (cols - 1)) / cols);
+    std::vector<float> row_h;
+    for (std::size_t k = 0; k < kids.size(); ++k) {
+        if (k % cols == 0) row_h.push_back(0);
+        row_h.back() = std::max(row_h.back(), size_of(*kids[k]).y);
+    }
+    float content = 2 * list.padding;
+    for (float h : row_h) content += h;
+    if (row_h.size() > 1) content += list.spacing * (row_h.size() - 1);
+    list.content_height = content;
+    // Measured first, so the scroll is kept inside the content before anything is placed.
+    list.scroll = std::clamp(list.scroll, 0.0f, std::max(0.0f, content - p.h));
+    std::vector<Slot> out;
+    float top = p.y + p.h - list.padding + list.scroll;
+    for (std::size_t k = 0; k < kids.size(); ++k) {
+        const std::size_t row = k / cols;
+        const float h = size_of(*kids[k]).y;
+        const float x = content_x + static_cast<float>(k % cols) * (col_w + list.spacing);
+        out.push_back({{x, top - h, col_w, h}, Fit::column});
+        if (k % cols == static_cast<std::size_t>(cols - 1) || k + 1 == kids.size()) top -= row_h[row] + list.spacing;
+    }
+    return out;
+}
+
+std::vector<Slot> group_slots(const LayoutGroup& g, const std::vector<SceneObject*>& kids, const Rect& p) {
+    std::vector<Slot> out;
+    const float pad = g.padding;
+    const Rect in{p.x + pad, p.y + pad, std::max(0.0f, p.w - 2 * pad), std::max(0.0f, p.h - 2 * pad)};
+    const float gaps = kids.empty() ? 0 : g.spacing * (kids.size() - 1);
+    if (g.direction == LayoutGroup::Direction::column) {
+        float total = gaps;
+        for (SceneObject* k : kids) total += size_of(*k).y;
+        float top = in.y + in.h - run_offset(g.align, in.h, total);
+        for (SceneObject* k : kids) {
+            const float h = size_of(*k).y;
+            out.push_back({{in.x, top - h, in.w, h}, Fit::column});
+            top -= h + g.spacing;
+        }
+    } else if (g.direction == LayoutGroup::Direction::row) {
+        float total = gaps;
+        for (SceneObject* k : kids) total += size_of(*k).x;
+        float x = in.x + run_offset(g.align, in.w, total);
+        for (SceneObject* k : kids) {
+            const float w = size_of(*k).x;
+            out.push_back({{x, in.y, w, in.h}, Fit::row});
+            x += w + g.spacing;
+        }
+    } else {
+        const int n = static_cast<int>(kids.size());
+        const int per_row =
+            std::max(1, static_cast<int>(std::floor((in.w + g.spacing) / std::max(1.0f, g.cell.x + g.spacing))));
+        const int cols = std::min(per_row, std::max(1, n));
+        const int rows = (n + per_row - 1) / per_row;
+        const float block_w = cols * g.cell.x + (cols - 1) * g.spacing;
+        const float block_h = rows * g.cell.y + std::max(0, rows - 1) * g.spacing;
+        const float x0 = in.x + run_offset(g.align, in.w, block_w);
+        const float top = in.y + in.h - run_offset(g.align, in.h, block_h);
+        for (int k = 0; k < n; ++k) {
+            const float x = x0 + (k % per_row) * (g.cell.x + g.spacing);
+            const float y = top - (k / per_row) * (g.cell.y + g.spacing) - g.cell.y;
+            out.push_back({{x, y, g.cell.x, g.cell.y}, Fit::cell});
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 void UiSystem::layout_children(SceneObject& parent, const Rect& p, float canvas_h, float scale, Rect clip,
                                int canvas, bool flip_x, bool flip_y) {
-    ScrollList* list = live<ScrollList>(parent);
-    float cursor = 0, content_x = p.x, content_w = p.w;
-    if (list) {
+    std::vector<SceneObject*> kids;
+    for (SceneObject* ch : parent.children())
+        if (ch->active_self()) kids.push_back(ch);
+    std::vector<Slot> slots;
+    if (ScrollList* list = live<ScrollList>(parent)) {
         if (const Node* self = node_of(parent)) clip = intersect(clip, self->rect);
-        // Measure first so the scroll can be kept inside the content before placing anything.
-        float content = 2 * list->padding;
-        int count = 0;
-        for (SceneObject* ch : parent.children()) {
-            if (!ch->active_self()) continue;
-            const UiRect* r = ch->try_get<UiRect>();
-            content += r ? r->size.y : 0;
-            ++count;
-        }
-        if (count > 1) content += list->spacing * (count - 1);
-        list->content_height = content;
-        list->scroll = std::clamp(list->scroll, 0.0f, std::max(0.0f, content - p.h));
-        cursor = p.y + p.h - list->padding + list->scroll;
-        content_x = p.x + list->padding;
-        content_w = std::max(0.0f, p.w - 2 * list->padding);
+        slots = list_slots(*list, kids, p);
+    } else if (const LayoutGroup* group = live<LayoutGroup>(parent)) {
+        slots = group_slots(*group, kids, p);
     }
-    for (SceneObject* ch : parent.children()) {
-        if (!ch->active_self()) continue;
-        const UiRect* r = ch->try_get<UiRect>();
-        const Vec2 local = ch->transform.local_position;
+    for (std::size_t k = 0; k < kids.size(); ++k) {
+        SceneObject& ch = *kids[k];
+        const UiRect* r = ch.try_get<UiRect>();
+        const Vec2 local = ch.transform.local_position;
         Rect u;
-        Vec2 pivot{0.5f, 0.5f};
-        if (list) {
-            const float h = r ? r->size.y : 0;
-            if (r) {
-                pivot = r->pivot;
-                const float a0 = content_x + r->anchor_min.x * content_w, a1 = content_x + r->anchor_max.x * content_w;
-                u.w = a1 - a0 + r->size.x;
-                u.x = a0 + (a1 - a0) * r->pivot.x + local.x - r->pivot.x * u.w;
-            } else {
-                u.x = content_x;
-                u.w = content_w;
-            }
-            u.h = h;
-            u.y = cursor - h;
-            cursor -= h + list->spacing;
-        } else if (r) {
-            pivot = r->pivot;
-            const Vec2 a0{p.x + r->anchor_min.x * p.w, p.y + r->anchor_min.y * p.h};
-            const Vec2 a1{p.x + r->anchor_max.x * p.w, p.y + r->anchor_max.y * p.h};
-            u.w = a1.x - a0.x + r->size.x;
-            u.h = a1.y - a0.y + r->size.y;
-            const Vec2 ref{a0.x + (a1.x - a0.x) * r->pivot.x, a0.y + (a1.y - a0.y) * r->pivot.y};
-            u.x = ref.x + local.x - r->pivot.x * u.w;
-            u.y = ref.y + local.y - r->pivot.y * u.h;
-        } else {
-            u = {p.x + local.x, p.y + local.y, p.w, p.h};
-        }
-        const Vec2 s = ch->transform.local_scale;
+        if (!slots.empty()) u = in_slot(ch, slots[k]);
+        else if (r) u = anchored(*r, local, p);
+        else u = {p.x + local.x, p.y + local.y, p.w, p.h};
+        const Vec2 pivot = r ? r->pivot : Vec2{0.5f, 0.5f};
+        const Vec2 s = ch.transform.local_scale;
         if (s.x != 1 || s.y != 1) {
             const Vec2 at{u.x + pivot.x * u.w, u.y + pivot.y * u.h};
             u.w *= std::abs(s.x);
@@ -198,8 +286,8 @@ void UiSystem::layout_children(SceneObject& parent, const Rect& p, float canvas_
             u.y = at.y - pivot.y * u.h;
         }
         const bool fx = flip_x != (s.x < 0), fy = flip_y != (s.y < 0);
-        add_node(*ch, u, canvas_h, scale, clip, canvas, fx, fy);
-        layout_children(*ch, u, canvas_h, scale, clip, canvas, fx, fy);
+        add_node(ch, u, canvas_h, scale, clip, canvas, fx, fy);
+        layout_children(ch, u, canvas_h, scale, clip, canvas, fx, fy);
     }
 }
 

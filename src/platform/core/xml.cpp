@@ -1,6 +1,9 @@
 #include "platform/core/xml.hpp"
 
+#include <expat.h>
 #include <pugixml.hpp>
+
+#include <limits>
 #include <sstream>
 
 namespace ew::xml {
@@ -26,64 +29,115 @@ Element& Element::set_attribute(std::string key, std::string value) {
     return *this;
 }
 
-static void convert(const pugi::xml_node& node, Element& out) {
-    out.name = node.name();
-    for (const auto& a : node.attributes()) out.attributes.emplace_back(a.name(), a.value());
-    for (const auto& child : node.children()) {
-        if (child.type() == pugi::node_element) {
-            out.children.emplace_back();
-            convert(child, out.children.back());
-        } else if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-            out.text += child.value();
-        }
+namespace {
+
+// Deeper than any file of ours; past it a document is refused, so nothing that walks a tree
+// (including its destructor) can run out of stack.
+constexpr std::size_t kMaxDepth = 256;
+
+// Builds the tree from the parser's events. Text follows the writer's shape: a run of character
+// data between two pieces of markup counts only when it is not all white space; CDATA always
+// counts.
+struct Builder {
+    XML_Parser parser = nullptr;
+    Element root;
+    std::vector<Element*> open;  // the root down to the element being read
+    std::string run;             // character data since the last markup
+    bool in_cdata = false;
+    std::string refusal;         // set when a handler stopped the parser
+
+    void refuse(std::string why) {
+        if (refusal.empty()) refusal = std::move(why);
+        XML_StopParser(parser, XML_FALSE);
     }
-}
+    void end_run() {
+        if (!open.empty() && run.find_first_not_of(" \t\r\n") != std::string::npos) open.back()->text += run;
+        run.clear();
+    }
+
+    static Builder& of(void* user) { return *static_cast<Builder*>(user); }
+
+    static void on_start(void* user, const XML_Char* name, const XML_Char** atts) {
+        Builder& b = of(user);
+        b.end_run();
+        if (b.open.size() >= kMaxDepth) return b.refuse("elements nested deeper than " + std::to_string(kMaxDepth));
+        Element& e = b.open.empty() ? b.root : b.open.back()->add_child(name);
+        e.name = name;
+        // The parser has already refused an attribute given twice.
+        for (const XML_Char** a = atts; a[0]; a += 2) e.attributes.emplace_back(a[0], a[1]);
+        b.open.push_back(&e);
+    }
+    static void on_end(void* user, const XML_Char*) {
+        Builder& b = of(user);
+        b.end_run();
+        b.open.pop_back();
+    }
+    static void on_text(void* user, const XML_Char* s, int len) {
+        Builder& b = of(user);
+        if (b.in_cdata) b.open.back()->text.append(s, static_cast<std::size_t>(len));
+        else b.run.append(s, static_cast<std::size_t>(len));
+    }
+    static void on_cdata_start(void* user) {
+        of(user).end_run();
+        of(user).in_cdata = true;
+    }
+    static void on_cdata_end(void* user) { of(user).in_cdata = false; }
+    static void on_markup(void* user, const XML_Char*) { of(user).end_run(); }
+    static void on_pi(void* user, const XML_Char*, const XML_Char*) { of(user).end_run(); }
+    // Our files need no DTD; without one no entity can be declared, expanded or fetched.
+    static void on_doctype(void* user, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+        of(user).refuse("a document type declaration is not accepted");
+    }
+};
+
+struct ParserHandle {
+    XML_Parser p;
+    // The document is read as UTF-8 whatever its declaration says, as the game writes it.
+    ParserHandle() : p(XML_ParserCreate("UTF-8")) {}
+    ~ParserHandle() {
+        if (p) XML_ParserFree(p);
+    }
+};
+
+}  // namespace
 
 std::optional<Element> parse(std::string_view text, std::string* error) {
-    pugi::xml_document doc;
-    // DOCTYPE stays out of the tree and no external entity is resolved. Parsing as a fragment
-    // keeps whatever stands beside the root, so the checks below can refuse it.
-    const pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_fragment, pugi::encoding_utf8);
-    if (!r) {
-        if (error) *error = std::string(r.description()) + " at offset " + std::to_string(r.offset);
+    auto fail = [&](std::string why) -> std::optional<Element> {
+        if (error) *error = std::move(why);
         return std::nullopt;
+    };
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return fail("file too large");
+    ParserHandle handle;
+    if (!handle.p) return fail("out of memory");
+    Builder b;
+    b.parser = handle.p;
+    XML_SetUserData(handle.p, &b);
+    XML_SetElementHandler(handle.p, &Builder::on_start, &Builder::on_end);
+    XML_SetCharacterDataHandler(handle.p, &Builder::on_text);
+    XML_SetCdataSectionHandler(handle.p, &Builder::on_cdata_start, &Builder::on_cdata_end);
+    XML_SetCommentHandler(handle.p, &Builder::on_markup);
+    XML_SetProcessingInstructionHandler(handle.p, &Builder::on_pi);
+    XML_SetStartDoctypeDeclHandler(handle.p, &Builder::on_doctype);
+    XML_SetParamEntityParsing(handle.p, XML_PARAM_ENTITY_PARSING_NEVER);
+    // A strict parser: control characters, bad UTF-8, a NUL byte, unknown entities, '<' in an
+    // attribute value, stray "]]>", anything after the root and a repeated attribute all end here.
+    if (XML_Parse(handle.p, text.data(), static_cast<int>(text.size()), XML_TRUE) != XML_STATUS_OK) {
+        std::string why = b.refusal.empty() ? XML_ErrorString(XML_GetErrorCode(handle.p)) : b.refusal;
+        return fail(why + " at line " + std::to_string(XML_GetCurrentLineNumber(handle.p)) + ", column " +
+                    std::to_string(XML_GetCurrentColumnNumber(handle.p) + 1));
     }
-    // The parser is lenient about what stands outside the root; a document has exactly one root.
-    int elements = 0;
-    for (const auto& top : doc.children()) {
-        if (top.type() == pugi::node_element) ++elements;
-        if (top.type() == pugi::node_pcdata || top.type() == pugi::node_cdata) {
-            if (error) *error = "text outside the root element";
-            return std::nullopt;
-        }
-    }
-    if (elements != 1) {
-        if (error) *error = elements == 0 ? "no root element" : "more than one root element";
-        return std::nullopt;
-    }
-    const pugi::xml_node root = doc.document_element();
-    std::string duplicate;
-    for (const auto& node : doc.select_nodes("//*")) {
-        const pugi::xml_node n = node.node();
-        for (auto a = n.first_attribute(); a && duplicate.empty(); a = a.next_attribute())
-            for (auto b = a.next_attribute(); b; b = b.next_attribute())
-                if (std::string_view(a.name()) == b.name()) {
-                    duplicate = std::string(a.name()) + " on " + n.name();
-                    break;
-                }
-    }
-    if (!duplicate.empty()) {
-        if (error) *error = "attribute given twice: " + duplicate;
-        return std::nullopt;
-    }
-    Element out;
-    convert(root, out);
-    return out;
+    return std::move(b.root);
 }
 
 void walk(const Element& root, const std::function<void(const Element&)>& visit) {
-    visit(root);
-    for (const auto& ch : root.children) walk(ch, visit);
+    // An explicit stack, so a tree built in code of any depth cannot exhaust the call stack.
+    std::vector<const Element*> todo{&root};
+    while (!todo.empty()) {
+        const Element* e = todo.back();
+        todo.pop_back();
+        visit(*e);
+        for (auto it = e->children.rbegin(); it != e->children.rend(); ++it) todo.push_back(&*it);
+    }
 }
 
 static void build(const Element& e, pugi::xml_node parent) {

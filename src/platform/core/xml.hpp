@@ -20,8 +20,9 @@ struct Element {
     Element& set_attribute(std::string key, std::string value);
 };
 
-// Parses a whole document; nullopt (and a message) when it is not well-formed. No entity is
-// fetched from outside and no DTD is processed.
+// Parses a whole UTF-8 document; nullopt (and a message naming the line) unless it is well-formed
+// XML. Also refused: elements nested deeper than 256, and any document type declaration, so no
+// entity is ever declared, expanded or fetched.
 std::optional<Element> parse(std::string_view text, std::string* error = nullptr);
 
 // Visits the root and every element below it in document order (depth first).

@@ -1,8 +1,11 @@
 #include "control/Difficulty.hpp"
 
+#include <string>
+
 #include "persistence/settings_keys.hpp"
 #include "platform/app/app.hpp"
 #include "platform/core/dump.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/statics.hpp"
 #include "platform/store/settings_store.hpp"
 
@@ -15,12 +18,19 @@ void Difficulty::reset_statics() {
     difficulty = 0;
 }
 
-void Difficulty::Set_diff(int diff) {
-    difficulty = diff;
-    settings_keys::set(ew::App::current().store(), settings_keys::diff, diff);
+// An edited or foreign store may hold any number; the tables have five rows.
+int Difficulty::checked(int diff, const char* source) {
+    if (diff >= 0 && diff < kLevels) return diff;
+    ew::debug_log(std::string("difficulty ") + std::to_string(diff) + " from " + source + " is out of range; using 0");
+    return 0;
 }
 
-void Difficulty::start() { difficulty = settings_keys::get(app().store(), settings_keys::diff); }
+void Difficulty::Set_diff(int diff) {
+    difficulty = checked(diff, "Set_diff");
+    settings_keys::set(ew::App::current().store(), settings_keys::diff, difficulty);
+}
+
+void Difficulty::start() { difficulty = checked(settings_keys::get(app().store(), settings_keys::diff), "\"diff\""); }
 
 void Difficulty::dump(ew::DumpWriter& out) const {
     out.field("difficulty", difficulty);

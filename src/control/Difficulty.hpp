@@ -4,12 +4,16 @@
 
 class Difficulty : public ew::Component {
 public:
+    static constexpr int kLevels = 5;  // 0 "very_easy" .. 4 "insane"
+
     static float speed_mod;  // 1.1 from program start
 
     static int _difficulty() { return difficulty; }
-    // Stores the choice under "diff" as well.
+    // Stores the choice under "diff" as well. An index without a row in the opponent's
+    // tables becomes 0, with a line in the debug log.
     static void Set_diff(int diff);
 
+    // Loads the stored "diff" (0 when absent or out of range).
     void start() override;
     const char* kind() const override { return "Difficulty"; }
     void dump(ew::DumpWriter& out) const override;
@@ -18,5 +22,6 @@ public:
     static void reset_statics();
 
 private:
+    static int checked(int diff, const char* source);
     static int difficulty;
 };

@@ -102,6 +102,7 @@ struct Builder {
 }  // namespace
 
 ew::Template fighter_template(FighterSpec spec) {
+    if (spec.name.empty()) spec.name = spec.look == FighterLook::player ? "bone_player" : "enemy";
     return [spec](Scene& s, SceneObject* parent) -> SceneObject& {
         const int group = spec.collision_group != 0 ? spec.collision_group : next_free_group(s);
         SceneObject& root = s.create(spec.name, parent);

@@ -30,7 +30,9 @@ enum class FighterLook {
 };
 
 struct FighterSpec {
-    std::string name = "bone_player";
+    // The root's name; empty: "bone_player" for the player look, "enemy" for the enemy look,
+    // so a computer fighter never takes the human fighter's name by default.
+    std::string name;
     FighterLook look = FighterLook::player;
     bool facing_right = true;
     // Adds the fighter component to the root and returns it (Player_input, AI, a test fighter).

@@ -1,48 +1,18 @@
 #include "control/Inv_btn_scene.hpp"
 
-#include <optional>
 #include <utility>
 
-#include "persistence/number_text.hpp"
+#include "control/block_buttons_file.hpp"
 #include "platform/app/app.hpp"
 #include "platform/core/files.hpp"
-#include "platform/core/log.hpp"
 #include "platform/core/scene_object.hpp"
-#include "platform/core/xml.hpp"
 #include "platform/ui/controls.hpp"
 
-namespace {
-constexpr const char* kFile = "params.xml";
-}
-
+// The file is optional; absent or not well-formed, the buttons stay where the scene puts them.
 void Inv_btn_scene::start() {
-    Read_params();
+    path = app().data().path_of(block_buttons_file::kName);
+    invert = block_buttons_file::read_invert(app().data()).value_or(invert);
     if (invert) Swap_buttons();
-}
-
-// Never written by the game; a file that is not well-formed XML changes nothing.
-void Inv_btn_scene::Read_params() {
-    const ew::DataFolder& data = app().data();
-    path = data.path_of(kFile);
-    if (!data.exists(kFile)) return;
-    const std::optional<std::string> text = data.read_text(kFile);
-    if (!text) return;
-    const std::optional<ew::xml::Element> doc = ew::xml::parse(*text);
-    if (!doc) return;
-    bool value = invert;
-    ew::xml::walk(*doc, [&value](const ew::xml::Element& e) {
-        if (e.name != "btn_inv") return;
-        const std::optional<std::string> attr = e.attribute("value");
-        if (!attr) {
-            value = false;
-            return;
-        }
-        if (std::optional<bool> b = number_text::parse_bool(*attr))
-            value = *b;
-        else
-            ew::debug_log("Load Error");
-    });
-    invert = value;
 }
 
 // A UiRect's position is measured from its anchor, so the two buttons trade whole rectangles:

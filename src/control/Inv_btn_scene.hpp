@@ -16,7 +16,6 @@ public:
     const char* kind() const override { return "Inv_btn_scene"; }
 
 private:
-    void Read_params();
     void Swap_buttons();
 
     std::string path;

@@ -13,13 +13,8 @@ void Hold_control::awake() {
         ew::log_error(std::string(kind()) + " on '" + object().path() + "': no Button to hold");
         return;
     }
-    const ew::Ref<Hold_control> self(this);
-    button->on_press.add([self] {
-        if (self) self->Press();
-    });
-    button->on_release.add([self] {
-        if (self) self->Release();
-    });
+    button->on_press.add(*this, [this] { Press(); });
+    button->on_release.add(*this, [this] { Release(); });
 }
 
 void Walk_left::Press() {

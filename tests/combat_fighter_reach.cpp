@@ -1,5 +1,7 @@
-// Reach fits the opponent's distances: at an x distance of 7.0 every attack of every sword lands
-// on the other fighter, at 5.8 the kick lands, at 8.0 nothing reaches.
+// Reach fits every spacing two fighters can stand at: pressed together (bodies touching, the
+// closest they get) up to 7.1, where the computer fighter still attacks, every attack of every
+// sword lands once, and so does the dagger; the kick lands from pressed together to 5.8; at 8.0
+// nothing reaches.
 #include <string>
 
 #include "combat/weapon_skins_man.hpp"
@@ -8,6 +10,11 @@
 using namespace fighter_stage;
 
 namespace {
+
+// Pressed together: the solid bodies touch. Walking or a kick lunge gets no closer (below).
+constexpr float kPressed = scenes::kBodyWidth;
+constexpr float kFarthestAttack = 7.1f;  // the computer fighter attacks from here in
+constexpr float kFarthestKick = 5.8f;    // and kicks from here in
 
 struct Blow {
     int sword;
@@ -54,8 +61,11 @@ protected:
     }
 };
 
-TEST_P(Reach, LandsOnceAtSevenAndNotAtEight) {
-    EXPECT_FLOAT_EQ(attack_at(7.0f), after_one_blow(GetParam()));
+TEST_P(Reach, LandsOnceFromPressedTogetherToSevenPointOneAndNotAtEight) {
+    for (float d : {kPressed, 3.5f, 5.0f, kFarthestAttack}) {
+        SCOPED_TRACE("distance " + std::to_string(d));
+        EXPECT_FLOAT_EQ(attack_at(d), after_one_blow(GetParam()));
+    }
     EXPECT_FLOAT_EQ(attack_at(8.0f), 100.0f);
 }
 
@@ -97,8 +107,40 @@ TEST_P(KickReach, KnocksDownAtKickingDistanceOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, KickReach,
-                         testing::Values(KickCase{5.8f, true, true}, KickCase{5.8f, false, true},
-                                         KickCase{4.0f, true, true, 2}, KickCase{8.0f, true, false},
-                                         KickCase{8.0f, false, false}, KickCase{7.0f, true, false}));
+                         testing::Values(KickCase{kPressed, true, true, 2}, KickCase{kPressed, false, true, 2},
+                                         KickCase{4.0f, true, true, 2}, KickCase{kFarthestKick, true, true},
+                                         KickCase{kFarthestKick, false, true}, KickCase{7.0f, true, false},
+                                         KickCase{8.0f, true, false}, KickCase{8.0f, false, false}));
+
+// A dagger thrown by either side reaches the other at every attacking spacing.
+TEST(DaggerReach, StrikesFromPressedTogetherToSevenPointOne) {
+    for (bool from_left : {true, false})
+        for (float d : {kPressed, 4.0f, kFarthestAttack}) {
+            SCOPED_TRACE(std::string(from_left ? "from the left" : "from the right") + " at " + std::to_string(d));
+            Stage st;
+            auto p = st.pair(d, {0, 8}, {0, 8});  // dagger 8: damage 45
+            BareFighter& thrower = from_left ? *p.left : *p.right;
+            BareFighter& target = from_left ? *p.right : *p.left;
+            thrower.Throw();
+            st.seconds(1.5);
+            EXPECT_FLOAT_EQ(target.health, 100 - 45 * 1.3f);
+            EXPECT_FLOAT_EQ(thrower.health, 100);
+        }
+}
+
+// The closest spacing above is the closest there is: neither a held walk nor a kick lunge into
+// a pressed opponent brings the bodies nearer than a hair (the lunge squeezes them for a step).
+TEST(ClosestSpacing, WalkingAndKickingIntoAnOpponentGetNoCloserThanPressed) {
+    Stage st;
+    auto p = st.pair(kPressed + 0.5f);
+    float closest = 100;
+    for (int i = 0; i < 240; ++i) {
+        if (p.left->idle_state) i % 80 == 40 ? p.left->Kick() : p.left->Step_for();
+        p.left->stamina = 100;
+        st.frames(1);
+        closest = std::min(closest, x_of(*p.right) - x_of(*p.left));
+    }
+    EXPECT_GT(closest, kPressed - 0.1f);
+}
 
 }  // namespace

@@ -51,7 +51,10 @@ inline constexpr float kMoveSpeed = 6.0f;          // a step starts at 6 u/s ...
 inline constexpr float kBodyDamping = 4.0f;        // ... and glides out over 6 / 4 = 1.5 units
 inline constexpr float kDaggerThrowSpeed = 0.45f;  // units per physics step (22.5 u/s)
 inline constexpr float kDaggerRotSpeed = 20.0f;    // degrees per physics step
-inline constexpr float kBodyWidth = 1.2f;          // the solid box two fighters cannot pass
+// The solid box two fighters cannot pass. Pressed together they stand one width apart, and the
+// clips are drawn to land every cut, thrust, kick and dagger from there out (a narrower body let
+// fighters hug inside their own blades).
+inline constexpr float kBodyWidth = 2.6f;
 inline constexpr float kBodyHeight = 5.6f;
 
 // The ten body parts, spelled as the death code knows them, in `bodyparts` order: the torso

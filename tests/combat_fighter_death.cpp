@@ -110,6 +110,67 @@ INSTANTIATE_TEST_SUITE_P(Blows, Killing,
                                     (i.param.victim_on_right ? "_victimRight" : "_victimLeft");
                          });
 
+// Nothing of a dead fighter strikes: not the sword falling onto the killer, not the sword or the
+// limbs walked over afterwards, not a blade killed in the middle of its cut.
+struct Remains {
+    float killer_distance;
+    bool mid_swing;  // the victim dies with its own blade out
+};
+
+class RemainsHurtNoOne : public testing::TestWithParam<Remains> {};
+
+TEST_P(RemainsHurtNoOne, NeitherTheFallingSwordNorTheBodyWalkedOver) {
+    const Remains& c = GetParam();
+    Stage st;
+    auto p = st.pair(c.killer_distance, {8}, {8});
+    BareFighter& killer = *p.left;
+    BareFighter& victim = *p.right;
+    victim.health = 5;
+    if (c.mid_swing) {
+        victim.Upper_attack();
+        ASSERT_TRUE(st.until([&] { return victim.sword_col->enabled(); }, 1.0));
+        killer.sword_col->set_enabled(true);  // the killer's blade is already across the body
+        killer.sword_data->being_hit = false;
+        killer.sword_data->damage = 50;
+    } else {
+        killer.Lower_attack();
+    }
+    ASSERT_TRUE(st.until([&] { return !victim.alive; }, 2.0));
+    killer.sword_col->set_enabled(false);
+    EXPECT_FALSE(victim.sword_col->enabled()) << "the dead fighter's blade is off";
+
+    bool recoiled = false, knocked = false;
+    auto watch = [&] {
+        recoiled = recoiled || killer.i_am_hit || clip(killer) == "recoil";
+        knocked = knocked || clip(killer) == "knock_down";
+    };
+    // The sword drops and the body falls; then the killer walks over the remains and back.
+    for (int i = 0; i < 120; ++i) {
+        st.frames(1);
+        watch();
+    }
+    float farthest = x_of(killer);
+    for (bool forward : {true, false})
+        for (int i = 0; i < 240; ++i) {
+            if (killer.idle_state) forward ? killer.Step_for() : killer.Step_back();
+            st.frames(1);
+            watch();
+            farthest = std::max(farthest, x_of(killer));
+        }
+    EXPECT_FLOAT_EQ(killer.health, 100);
+    EXPECT_FALSE(recoiled);
+    EXPECT_FALSE(knocked);
+    EXPECT_GT(farthest, x_of(victim) - 1.0f) << "walked onto the remains";
+}
+
+INSTANTIATE_TEST_SUITE_P(Spacings, RemainsHurtNoOne,
+                         testing::Values(Remains{scenes::kBodyWidth, false}, Remains{3.0f, false},
+                                         Remains{scenes::kBodyWidth, true}, Remains{5.0f, true}),
+                         [](const testing::TestParamInfo<Remains>& i) {
+                             return std::string(i.param.mid_swing ? "midSwing_" : "lowCut_") +
+                                    std::to_string(static_cast<int>(i.param.killer_distance * 10));
+                         });
+
 TEST(FighterDeath, OneBloodPerAcceptedHitTheKillingOneIncluded) {
     Stage st;
     auto p = st.pair(7.0f);  // sword 0: 10 a high blow

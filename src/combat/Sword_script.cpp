@@ -21,6 +21,10 @@ void Sword_script::When_dead() {
     if (auto* box = object().try_get<ew::BoxCollider>(); box && box->enabled()) box->set_enabled(false);
 }
 
+Sword_script* Sword_script::Blade_of(ew::Collider& c) {
+    return c.is_trigger() ? c.object().try_get<Sword_script>() : nullptr;
+}
+
 void Sword_script::on_trigger_enter(ew::Collider& other) {
     if (!enemy) return;
     if (!other.object().try_get<dagger_fly>()) return;

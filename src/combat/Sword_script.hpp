@@ -3,6 +3,10 @@
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
 
+namespace ew {
+class Collider;
+}
+
 class Player_contr;
 
 class Sword_script : public ew::Component {
@@ -18,6 +22,10 @@ public:
     void Set_enemy_sword(Player_contr* scr_link);
     // Its owner died: the sword drops and strikes no more.
     void When_dead();
+
+    // The sword record of the blade that `c` is, or null. A sword strikes and is parried only
+    // with its blade, a trigger; the solid rest a dead fighter's sword lands on is no blade.
+    static Sword_script* Blade_of(ew::Collider& c);
 
     void on_trigger_enter(ew::Collider& other) override;
     const char* kind() const override { return "Sword_script"; }

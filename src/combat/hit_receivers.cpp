@@ -11,7 +11,7 @@
 void Hit_receiver::on_trigger_enter(ew::Collider& other) {
     ew::SceneObject& o = other.object();
     Player_contr* fighter = owner();
-    if (auto* sword = o.try_get<Sword_script>(); sword && !sword->being_hit && fighter && fighter->alive)
+    if (auto* sword = Sword_script::Blade_of(other); sword && !sword->being_hit && fighter && fighter->alive)
         fighter->Receive_damage(sword->damage, object().transform, &object(), sword->armor_piercing, sword->force_attack);
     if (auto* dag = o.try_get<dagger_fly>()) {
         fighter = owner();
@@ -32,9 +32,9 @@ void Hit_receiver::Kicked() {
 
 void Block_sound::on_trigger_enter(ew::Collider& other) {
     ew::SceneObject& o = other.object();
-    if (o.tag == "sword") {
+    if (o.tag == "sword" && other.is_trigger()) {
         Sparks(other);
-        if (auto* sword = o.try_get<Sword_script>()) sword->being_hit = true;
+        if (auto* sword = Sword_script::Blade_of(other)) sword->being_hit = true;
     } else if (o.tag == "dagger") {
         Sparks(other);
         o.destroy();

@@ -8,7 +8,8 @@ class BoxCollider;
 }
 
 // A dead fighter's sword gets a body and loses its blade collider; this switches on a solid rest
-// collider then, so the sword drops onto the ground instead of through it.
+// collider then, so the sword drops onto the ground instead of through it. The rest is no blade
+// (Sword_script::Blade_of): whoever it falls on or walks over it takes nothing.
 class Sword_rest : public ew::Component {
 public:
     ew::Ref<ew::BoxCollider> rest;

@@ -70,8 +70,9 @@ TEST(CommandLine, DataFolderIsCreatedOrRefusedClearly) {
 
 TEST(CommandLine, ScriptDrivesScenesAndDumpsThem) {
     TempDir dir;
-    // Scene 0 loads scene 1 on Enter; scene 1 returns to 0 after 3 s of real time.
-    dir.write("s.txt", "frames 2\nkey tap return\nframes 3\ndump " + dir.file("battle.json") +
+    // The menu's set-up dialog loads scene 1; scene 1 returns to 0 after 3 s of real time.
+    dir.write("s.txt", "frames 2\ntap-text English\nframes 2\ntap-text Close\nframes 2\ntap-text To battle\n"
+                       "frames 2\ntap-text Continue\nframes 3\ndump " + dir.file("battle.json") +
                            "\nwait 3.2\ndump " + dir.file("back.json") + "\n");
     const auto r = run_game({"--headless", "--data-dir", dir.file("data"), "--script", dir.file("s.txt"),
                              "--dump", dir.file("end.json")});

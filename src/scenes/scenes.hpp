@@ -8,6 +8,8 @@ class Scene;
 namespace scenes {
 // Registers every scene of the game with the application (0 start, 1 battle, extras by name).
 void register_all(ew::App& app);
+// The start scene (index 0): main menu, its tables and the loading screen.
+void build_start_scene(ew::Scene& scene);
 // Extra scenes for looking at the game's pieces (see README).
 void register_contact_sheet(ew::App& app);
 void register_gallery(ew::App& app);

@@ -5,9 +5,11 @@
 #include "combat/Player_contr.hpp"
 #include "combat/Sword_script.hpp"
 #include "combat/weapon_skins_man.hpp"
+#include "common/scene_names.hpp"
 #include "persistence/settings_keys.hpp"
 #include "persistence/transfer_items.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/core/lookup.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/render/sprite_slot.hpp"
 #include "scenes/combat_effects.hpp"
@@ -20,7 +22,7 @@ namespace {
 class Equipping_fighter : public Player_contr {
 public:
     void on_enable() override {
-        const transfer_items& trans = scene().find("Logic")->get<transfer_items>();
+        const transfer_items& trans = ew::require<transfer_items>(*this, scene_names::logic);
         Set_params(trans.sword, trans.dagger, trans.armor, trans.helmet);
         Set_sword_param();
         Set_sound();

@@ -6,11 +6,13 @@
 #include "combat/Sword_script.hpp"
 #include "combat/dagger_fly.hpp"
 #include "combat/weapon_skins_man.hpp"
+#include "common/scene_names.hpp"
 #include "control/Difficulty.hpp"
 #include "persistence/transfer_items.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/dump.hpp"
+#include "platform/core/lookup.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/render/sprite_slot.hpp"
 
@@ -26,8 +28,8 @@ void Player_contr::Set_params(int sword, int dagger_, int armor, int helmet) {
 }
 
 void Player_contr::Set_sword_param() {
-    weapons_skins = scene().find("Weapon Images");
-    weapon_skins_man& arsenal = weapons_skins->get<weapon_skins_man>();
+    weapon_skins_man& arsenal = ew::require<weapon_skins_man>(*this, scene_names::weapon_images);
+    weapons_skins = &arsenal.object();
     const auto s = static_cast<std::size_t>(sword_num), d = static_cast<std::size_t>(dagger_num),
                a = static_cast<std::size_t>(armor_num), h = static_cast<std::size_t>(helmet_num);
     dagger_skin = arsenal.daggers.at(d);
@@ -52,9 +54,7 @@ void Player_contr::Modify_speed() {
 }
 
 void Player_contr::Set_sound() {
-    ew::SceneObject* logic = scene().find("Logic");
-    transfer_items* trans = logic ? logic->try_get<transfer_items>() : nullptr;
-    volume = trans ? trans->sound_vol : volume;
+    volume = ew::require<transfer_items>(*this, scene_names::logic).sound_vol;
     for (auto* src : {hit_sound.get(), death_scream.get(), sword_sound.get()})
         if (src) src->set_volume(volume);
 }

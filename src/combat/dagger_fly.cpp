@@ -1,9 +1,11 @@
 #include "combat/dagger_fly.hpp"
 
 #include "combat/Player_contr.hpp"
+#include "common/scene_names.hpp"
 #include "persistence/transfer_items.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/dump.hpp"
+#include "platform/core/lookup.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/physics/physics.hpp"
 
@@ -12,9 +14,7 @@ void dagger_fly::on_enable() {
     start_routine(Stop_whoosh());
     rb = object().try_get<ew::PhysicsBody>();
     flying = true;
-    if (whoosh)
-        if (ew::SceneObject* logic = scene().find("Logic"))
-            if (auto* trans = logic->try_get<transfer_items>()) whoosh->set_volume(trans->sound_vol);
+    if (whoosh) whoosh->set_volume(ew::require<transfer_items>(*this, scene_names::logic).sound_vol);
 }
 
 void dagger_fly::fixed_update() {

@@ -5,7 +5,9 @@
 #include "combat/Player_contr.hpp"
 #include "combat/Sword_script.hpp"
 #include "combat/dagger_fly.hpp"
+#include "common/scene_names.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/core/lookup.hpp"
 #include "platform/physics/physics.hpp"
 
 void Hit_receiver::on_trigger_enter(ew::Collider& other) {
@@ -42,8 +44,7 @@ void Block_sound::on_trigger_enter(ew::Collider& other) {
 }
 
 void Block_sound::Sparks(ew::Collider& setter) {
-    if (ew::SceneObject* snd = scene().find("ParrySound"))
-        if (auto* src = snd->try_get<ew::AudioSource>()) src->play();
+    ew::require<ew::AudioSource>(*this, scene_names::parry_sound).play();
     if (!spark_pref) return;
     const ew::Vec2 at = setter.closest_point(object().transform.position());
     ew::SceneObject& s = scene().instantiate(spark_pref, at, object().transform.rotation());

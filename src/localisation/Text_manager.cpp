@@ -2,8 +2,10 @@
 
 #include <array>
 
+#include "common/scene_names.hpp"
 #include "platform/app/app.hpp"
 #include "platform/core/dump.hpp"
+#include "platform/core/lookup.hpp"
 #include "platform/core/scene.hpp"
 #include "persistence/settings_keys.hpp"
 #include "platform/store/settings_store.hpp"
@@ -39,6 +41,5 @@ void Text_manager::awake() {
 void Text_manager::dump(ew::DumpWriter& out) const { out.field("lang_file", loaded_file); }
 
 const Text_manager* Text_manager::of_scene(const ew::Scene& scene) {
-    ew::SceneObject* logic = scene.find("Logic");
-    return logic ? logic->try_get<Text_manager>() : nullptr;
+    return ew::find_named<Text_manager>(scene, scene_names::logic);
 }

@@ -2,11 +2,12 @@
 
 #include <cstdint>
 
-#include "battle/gold_spawner.hpp"
+#include "common/scene_names.hpp"
 #include "persistence/settings_keys.hpp"
 #include "platform/app/app.hpp"
 #include "platform/core/dump.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/lookup.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/statics.hpp"
 
@@ -55,13 +56,10 @@ void transfer_items::Change_gold(int gold_temp) {
     gold_trans = gold;
     keys::set(app().store(), keys::gold, gold);
     if (app().active_scene_index() != 0) return;
-    ew::SceneObject* logic = scene().find("Logic");
-    Gold_spawner* spawner = logic ? logic->try_get<Gold_spawner>() : nullptr;
-    if (!spawner) {
-        ew::log_warn("Change_gold: no Gold_spawner on \"Logic\" in the start scene");
-        return;
-    }
-    spawner->Spawn_txt(gold_temp);
+    if (Gold_popup* popup = ew::find_named<Gold_popup>(scene(), scene_names::logic))
+        popup->Spawn_txt(gold_temp);
+    else
+        ew::log_warn("Change_gold: no gold pop-up on \"Logic\" in the start scene");
 }
 
 void transfer_items::Change_sword(int temp) { sword = sword_trans = temp; }

@@ -16,6 +16,14 @@ public:
     virtual void Audio_set() = 0;
 };
 
+// What shows a gold change as a floating text in the start scene. Gold_spawner implements it
+// and sits on the start scene's "Logic", where Change_gold finds it.
+class Gold_popup {
+public:
+    virtual ~Gold_popup() = default;
+    virtual void Spawn_txt(int mon) = 0;
+};
+
 class transfer_items : public ew::Component {
 public:
     // --- one copy per run ---

@@ -3,6 +3,7 @@
 #include "combat/Die.hpp"
 #include "combat/dagger_fly.hpp"
 #include "combat/weapon_skins_man.hpp"
+#include "common/scene_names.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/render/sprite_slot.hpp"
@@ -58,7 +59,7 @@ ew::Template spark_template(float scale) {
 }
 
 SceneObject& add_weapon_images(Scene& s) {
-    SceneObject& o = s.create("Weapon Images");
+    SceneObject& o = s.create(scene_names::weapon_images);
     auto& arsenal = o.add<weapon_skins_man>();
     arsenal.swords = weapon_skins_man::sword_sprites();
     arsenal.daggers = weapon_skins_man::dagger_sprites();
@@ -68,7 +69,7 @@ SceneObject& add_weapon_images(Scene& s) {
 }
 
 SceneObject& add_parry_sound(Scene& s) {
-    SceneObject& o = s.create("ParrySound");
+    SceneObject& o = s.create(scene_names::parry_sound);
     o.add<ew::AudioSource>().clip = "sounds/parry.wav";
     return o;
 }

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "combat/Player_contr.hpp"
+#include "common/scene_names.hpp"
 #include "persistence/transfer_items.hpp"
 #include "platform/app/app.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -79,7 +80,7 @@ SceneObject& fighter(Scene& s, scenes::FighterLook look, const char* name, float
 namespace scenes {
 
 void build_duel(Scene& s) {
-    s.create("Logic").add<transfer_items>();
+    s.create(scene_names::logic).add<transfer_items>();
     add_weapon_images(s);
     add_parry_sound(s);
 
@@ -98,7 +99,7 @@ void build_duel(Scene& s) {
     add_floor(s, -kArenaHalfWidth, kArenaHalfWidth);
 
     // sword, dagger, armour, helmet
-    fighter(s, FighterLook::player, "bone_player", -kDistance / 2, true, {8, 3, 2, 2}, true);
+    fighter(s, FighterLook::player, scene_names::player, -kDistance / 2, true, {8, 3, 2, 2}, true);
     fighter(s, FighterLook::enemy, "enemy", kDistance / 2, false, {7, 6, 4, 6}, false);
 
     SceneObject& cam = s.create("Camera");

@@ -8,6 +8,7 @@
 #include "combat/dagger_fly.hpp"
 #include "combat/hit_receivers.hpp"
 #include "combat/rig_parts.hpp"
+#include "common/scene_names.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/log.hpp"
@@ -102,7 +103,7 @@ struct Builder {
 }  // namespace
 
 ew::Template fighter_template(FighterSpec spec) {
-    if (spec.name.empty()) spec.name = spec.look == FighterLook::player ? "bone_player" : "enemy";
+    if (spec.name.empty()) spec.name = spec.look == FighterLook::player ? scene_names::player : "enemy";
     return [spec](Scene& s, SceneObject* parent) -> SceneObject& {
         const int group = spec.collision_group != 0 ? spec.collision_group : next_free_group(s);
         SceneObject& root = s.create(spec.name, parent);

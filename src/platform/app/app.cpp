@@ -12,6 +12,7 @@
 #include "platform/core/dump.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/lookup.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/input/input.hpp"
@@ -76,6 +77,13 @@ bool App::init(std::string* error) {
         return false;
     }
     sdl_started_ = true;
+    // A broken scene ends the run; in a window the player sees why before it closes.
+    if (options_.headless)
+        set_scene_fault_notice(nullptr);
+    else
+        set_scene_fault_notice([](const std::string& message) {
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Edgewise", message.c_str(), nullptr);
+        });
     std::string err;
     if (!data_->open(&err)) {
         if (error) *error = err;

@@ -1,8 +1,8 @@
 #include "platform/core/scene_object.hpp"
 
 #include <algorithm>
-#include <stdexcept>
 
+#include "platform/core/lookup.hpp"
 #include "platform/core/scene.hpp"
 
 namespace ew {
@@ -148,8 +148,8 @@ void SceneObject::attach(std::unique_ptr<Component> c) {
     scene_->component_attached(ref);
 }
 
-void SceneObject::missing_component(const char* type) const {
-    throw std::logic_error("scene object '" + path() + "' has no component " + type);
+void SceneObject::missing_component(const std::type_info& type) const {
+    scene_data_fault("the scene object \"" + path() + "\" has no " + type_name(type));
 }
 
 void SceneObject::remove_component(Component& c) {

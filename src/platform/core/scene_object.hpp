@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/component.hpp"
@@ -87,11 +88,12 @@ public:
                 if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
-    // Like try_get, for components the scene data guarantees; null when missing is a data fault.
+    // Like try_get, for components the scene data guarantees: a missing one is a scene-data fault
+    // that ends the run (see lookup.hpp).
     template <class T>
     T& get() const {
         T* t = try_get<T>();
-        if (!t) missing_component(typeid(T).name());
+        if (!t) missing_component(typeid(T));
         return *t;
     }
     template <class T>
@@ -126,7 +128,7 @@ private:
     friend class Scene;
     friend class Component;
     void attach(std::unique_ptr<Component> c);
-    [[noreturn]] void missing_component(const char* type) const;
+    [[noreturn]] void missing_component(const std::type_info& type) const;
     void propagate_activation(bool becoming_active);
     void collect_for_activation(std::vector<Component*>& out) const;
 

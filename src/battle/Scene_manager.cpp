@@ -6,6 +6,7 @@
 #include "battle/Status_bars.hpp"
 #include "battle/float_gold.hpp"
 #include "combat/Player_contr.hpp"
+#include "common/scene_names.hpp"
 #include "control/AI.hpp"
 #include "persistence/number_text.hpp"
 #include "persistence/settings_keys.hpp"
@@ -58,7 +59,7 @@ void Scene_manager::start() {
     tutorial = transfer_items::Get_tutorial();
     terrain_type = Set_terrain_index();
     Select_terrain(terrain_type);
-    player = scene().find_any("bone_player");
+    player = scene().find_any(scene_names::player);
     enemy_count = keys::get(store, keys::body_cnt);
     Choose_enemy();
     if (tutorial) {

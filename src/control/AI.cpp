@@ -2,9 +2,11 @@
 
 #include "combat/Sword_script.hpp"
 #include "combat/weapon_skins_man.hpp"
+#include "common/scene_names.hpp"
 #include "control/Player_input.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/core/dump.hpp"
+#include "platform/core/lookup.hpp"
 #include "platform/render/sprite_slot.hpp"
 
 void AI::Set_AI() {
@@ -26,14 +28,14 @@ void AI::Set_dagger_miss() {
 
 void AI::on_enable() {
     // The template's items until the battle manager equips this fighter right after.
-    weapons_skins = scene().find("Weapon Images");
-    weapon_skins_man& arsenal = weapons_skins->get<weapon_skins_man>();
+    weapon_skins_man& arsenal = ew::require<weapon_skins_man>(*this, scene_names::weapon_images);
+    weapons_skins = &arsenal.object();
     dagger_skin = arsenal.daggers.at(static_cast<std::size_t>(dagger_num));
     if (sword_skin) sword_skin->sprite = arsenal.swords.at(static_cast<std::size_t>(sword_num));
 
-    rival_player = scene().find("bone_player");
+    player_scr = &ew::require<Player_input>(*this, scene_names::player);
+    rival_player = &player_scr->object();
     rival_transform = rival_player;
-    player_scr = &rival_player->get<Player_input>();
     my_transform = &object();
     rival_anim = &rival_player->get<ew::Animator>();
 

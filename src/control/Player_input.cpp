@@ -4,6 +4,7 @@
 
 #include "battle/Scene_manager.hpp"
 #include "battle/Status_bars.hpp"
+#include "common/scene_names.hpp"
 #include "persistence/number_text.hpp"
 #include "persistence/settings_keys.hpp"
 #include "persistence/transfer_items.hpp"
@@ -12,6 +13,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/dump.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/lookup.hpp"
 #include "platform/core/statics.hpp"
 #include "platform/input/input.hpp"
 #include "platform/ui/controls.hpp"
@@ -25,7 +27,7 @@ void Player_input::reset_statics() { outer_link.reset(); }
 
 void Player_input::on_enable() {
     health = start_health();
-    if (!trans_scr) trans_scr = &scene().find("Logic")->get<transfer_items>();
+    if (!trans_scr) trans_scr = &ew::require<transfer_items>(*this, scene_names::logic);
     Set_params(trans_scr->sword, trans_scr->dagger, trans_scr->armor, trans_scr->helmet);
     Set_sword_param();
     Set_sound();

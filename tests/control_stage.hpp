@@ -79,4 +79,6 @@ struct Battle {
     double now() { return app->time().real_time(); }
 };
 
+inline const std::string& clip_name(Player_contr& f) { return f.player_anim->current_clip_name(); }
+
 }  // namespace control_stage

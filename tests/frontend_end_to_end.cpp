@@ -1,0 +1,121 @@
+// The start scene through the real executable, driven as a player would by taps on visible
+// texts and by keys: the first start from an empty data folder into a battle and back, and the
+// second start on the same folder.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/store/settings_store.hpp"
+#include "support/support.hpp"
+
+using testing_support::read_text;
+using testing_support::run_game;
+using testing_support::TempDir;
+
+namespace {
+
+// The dump's line of the object at `path` (each object stands on a line of its own).
+std::string object_line(const std::string& dump, const std::string& path) {
+    const auto at = dump.find("{\"path\": \"" + path + "\"");
+    if (at == std::string::npos) return "";
+    return dump.substr(at, dump.find('\n', at) - at);
+}
+
+bool shown(const std::string& dump, const std::string& path) {
+    return object_line(dump, path).find("\"active\": true") != std::string::npos;
+}
+
+bool has(const std::string& line, const std::string& text) { return line.find(text) != std::string::npos; }
+
+struct GameRun {
+    TempDir dir;
+    std::string data() const { return dir.file("data"); }
+    testing_support::RunResult play(const std::string& script) {
+        dir.write("script.txt", script);
+        return run_game({"--headless", "--size", "1280x720", "--data-dir", data(), "--script", dir.file("script.txt")});
+    }
+    std::string dump(const std::string& name) const { return read_text(dir.file(name)); }
+    std::string at(const std::string& name) const { return dir.file(name); }
+};
+
+TEST(StartSceneEndToEnd, FirstStartIntoABattleAndBack) {
+    GameRun run;
+    const std::string script =
+        "frames 2\n"
+        "dump " + run.at("first.json") + "\n"
+        "# The language table cannot be closed before a choice, and Escape never quits.\n"
+        "key tap escape\n"
+        "frames 2\n"
+        "dump " + run.at("after_escape.json") + "\n"
+        "tap-text English\n"
+        "frames 2\n"
+        "dump " + run.at("notice.json") + "\n"
+        "tap-text Close\n"
+        "frames 2\n"
+        "tap-text To battle\n"
+        "frames 2\n"
+        "tap-text Level 1\n"
+        "frames 2\n"
+        "tap-text Level 2\n"
+        "frames 2\n"
+        "# Difficulty index 3, the fourth name.\n"
+        "tap-text Very easy\n"
+        "frames 2\n"
+        "tap-text Hard\n"
+        "frames 2\n"
+        "dump " + run.at("dialog.json") + "\n"
+        "tap-text Continue\n"
+        "frames 2\n"
+        "dump " + run.at("battle.json") + "\n"
+        "wait 3.5\n"
+        "frames 2\n"
+        "dump " + run.at("back.json") + "\n";
+    const auto r = run.play(script);
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+
+    const std::string first = run.dump("first.json");
+    EXPECT_TRUE(shown(first, "Canvas/select_lang_tbl")) << object_line(first, "Canvas/select_lang_tbl");
+    EXPECT_FALSE(shown(first, "Canvas/warning_tbl"));
+    EXPECT_TRUE(has(object_line(first, "Logic"), "\"music_vol\": 0.5"));
+    EXPECT_TRUE(shown(run.dump("after_escape.json"), "Canvas/select_lang_tbl"));
+
+    const std::string notice = run.dump("notice.json");
+    EXPECT_FALSE(shown(notice, "Canvas/select_lang_tbl"));
+    EXPECT_TRUE(shown(notice, "Canvas/warning_tbl"));
+    EXPECT_TRUE(has(object_line(notice, "Logic"), "\"lang_file\": \"EN\""));
+
+    const std::string dialog = run.dump("dialog.json");
+    const std::string tbl = object_line(dialog, "Canvas/to_battle_tbl");
+    EXPECT_TRUE(has(tbl, "\"levels\": 2")) << tbl;
+    EXPECT_TRUE(has(tbl, "\"difficulty\": 3")) << tbl;
+    EXPECT_TRUE(has(tbl, "\"reward_txt\": \"Reward: 20\"")) << tbl;
+
+    EXPECT_TRUE(has(run.dump("battle.json"), "\"scene\": 1"));
+
+    const std::string back = run.dump("back.json");
+    EXPECT_TRUE(has(back, "\"scene\": 0"));
+    EXPECT_TRUE(has(back, "\"time_scale\": 1"));
+    EXPECT_FALSE(shown(back, "Canvas/select_lang_tbl"));
+    EXPECT_FALSE(shown(back, "Canvas/warning_tbl"));
+
+    ew::SettingsStore store;
+    std::string error;
+    ASSERT_TRUE(store.open(run.data() + "/settings.sqlite", &error)) << error;
+    EXPECT_EQ(store.get_int("lang", -1), 2);
+    EXPECT_EQ(store.get_int("diff", -1), 3);
+    EXPECT_EQ(store.get_string("warning"), "warning");
+    EXPECT_FALSE(store.has("snd_vol")) << "nothing moved the sliders";
+}
+
+TEST(StartSceneEndToEnd, SecondStartShowsTheMenuInTheChosenLanguage) {
+    GameRun run;
+    ASSERT_EQ(run.play("frames 2\ntap-text Deutsch\nframes 2\n").exit_code, 0);
+    const auto r = run.play("frames 2\ndump " + run.at("second.json") + "\n");
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const std::string second = run.dump("second.json");
+    EXPECT_FALSE(shown(second, "Canvas/select_lang_tbl"));
+    EXPECT_FALSE(shown(second, "Canvas/warning_tbl")) << "the notice came once, at the first choice";
+    EXPECT_TRUE(has(object_line(second, "Logic"), "\"lang_file\": \"DE\""));
+}
+
+}  // namespace

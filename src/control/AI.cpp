@@ -37,7 +37,7 @@ void AI::on_enable() {
     rival_player = &player_scr->object();
     rival_transform = rival_player;
     my_transform = &object();
-    rival_anim = &rival_player->get<ew::Animator>();
+    rival_anim = &ew::require<ew::Animator>(*this, scene_names::player);
 
     start_routine(Get_ready());
     alive = true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/gold_spawner.hpp"
+#include "common/scene_names.hpp"
 #include "combat/weapon_skins_man.hpp"
 #include "control/Difficulty.hpp"
 #include "frontend/Inv_btn_option.hpp"
@@ -37,10 +38,10 @@ namespace kit = ew::ui;
 
 // --- tuning (canvas units of the 1920x1080 reference) ---
 constexpr Vec2 kMenuButton{560, 112};
-constexpr Vec2 kSmallButton{330, 96};
+constexpr Vec2 kSmallButton{370, 96};
 constexpr Vec2 kDialogSize{1560, 940};
 constexpr Vec2 kOptionsSize{1100, 860};
-constexpr Vec2 kCreditsSize{1400, 900};
+constexpr Vec2 kCreditsSize{1400, 960};
 constexpr Vec2 kLanguageSize{1300, 620};
 constexpr Vec2 kNoticeSize{1200, 620};
 constexpr Vec2 kRateSize{1100, 560};
@@ -64,6 +65,7 @@ struct Cast {
 struct MenuTables {
     Ref<SceneObject> dialog, options, credits;
     Ref<Label> dialog_title, options_title, credits_title, language_title;
+    Ref<Label> credits_close;  // no label of its own in the texts: takes "close" when it opens
     Ref<Panel> language;
     Ref<Button> language_close;
     Ref<warning_tbl> notice;
@@ -163,6 +165,11 @@ void build_main_menu(Cast& c, MenuTables& t, SceneObject& menu) {
     Button& credits = wired_button(c, row, "Credits", "Credits", kSmallButton, [] {});
     c.lang.credits = caption(credits);
     credits.on_click.add(c.logic, opener(t.credits, t.credits_title, c.lang.credits));
+    Ref<Start_sc_lang> lang(c.lang);
+    Ref<Label> credits_close(t.credits_close);
+    credits.on_click.add(c.logic, [lang, credits_close] {
+        if (lang && credits_close && !lang->close.empty()) credits_close->text = lang->close;
+    });
     Ref<Panel> language(t.language);
     Ref<Button> language_close(t.language_close);
     Button& language_btn = wired_button(c, row, "Language", "Language", kSmallButton, [language, language_close] {
@@ -295,7 +302,7 @@ SceneObject& build_credits(Cast& c, MenuTables& t) {
     kit::Modal m = kit::modal_table(c.canvas, "credits_tbl", "Credits", kCreditsSize);
     m.panel.object().set_active(false);
     t.credits_title = m.title;
-    m.body.get<LayoutGroup>().spacing = 8;
+    m.body.get<LayoutGroup>().spacing = 4;
     const std::array<std::pair<const char*, ew::Ref<Label> Start_sc_lang::*>, 10> lines{{
         {"design_prod_txt", &Start_sc_lang::design_prod_txt},
         {"armor_design_txt", &Start_sc_lang::armor_design_txt},
@@ -309,10 +316,14 @@ SceneObject& build_credits(Cast& c, MenuTables& t) {
         {"control_btns", &Start_sc_lang::control_btns},
     }};
     for (const auto& [name, field] : lines) {
-        Label& l = kit::label(m.body, name, "", 34, TextAlign::center, {1300, 62});
+        Label& l = kit::label(m.body, name, "", 34, TextAlign::center, {1300, 56});
         l.shrink_to_fit = true;
         c.lang.*field = l;
     }
+    Ref<Panel> panel(m.panel);
+    t.credits_close = caption(wired_button(c, m.body, "Close", "Close", {420, 96}, [panel] {
+        if (panel) panel->close();
+    }));
     return m.panel.object();
 }
 
@@ -434,7 +445,7 @@ void build_start_scene(Scene& s) {
     build_world(s);
 
     // Sounds: the click every button makes, and the menu music.
-    SceneObject& click_obj = s.create("ButtonSound");
+    SceneObject& click_obj = s.create(scene_names::button_sound);
     AudioSource& click = click_obj.add<AudioSource>();
     click.clip = "sounds/click.wav";
     click_obj.add<button_sound_set>();
@@ -443,14 +454,14 @@ void build_start_scene(Scene& s) {
     music.loop = true;
     music.play_on_start = true;
 
-    SceneObject& arsenal = s.create("Weapon Images");
+    SceneObject& arsenal = s.create(scene_names::weapon_images);
     auto& skins = arsenal.add<weapon_skins_man>();
     skins.swords = weapon_skins_man::sword_sprites();
     skins.daggers = weapon_skins_man::dagger_sprites();
     skins.helmets = weapon_skins_man::helmet_sprites();
     skins.armor = weapon_skins_man::armour_sprites();
 
-    SceneObject& logic = s.create("Logic");
+    SceneObject& logic = s.create(scene_names::logic);
     auto& trans = logic.add<transfer_items>();
     auto& lang = logic.add<Start_sc_lang>();
     auto& man = logic.add<Start_scene_man>();

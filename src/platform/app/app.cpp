@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/app/basic_presenters.hpp"
+#include "platform/app/frame_pacer.hpp"
 #include "platform/app/presenter.hpp"
 #include "platform/app/script.hpp"
 #include "platform/core/dump.hpp"
@@ -240,19 +241,26 @@ int App::run() {
     // Headless runs end with their script; without one they draw a single frame.
     long frame_limit = options_.frames;
     if (options_.headless && frame_limit < 0 && !script_) frame_limit = 1;
-    auto last = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
     long frames = 0;
     while (!quit_requested_ && (frame_limit < 0 || frames < frame_limit)) {
         float dt = options_.frame_time;
+        const auto start = Clock::now();
         if (!options_.headless) {
-            const auto now = std::chrono::steady_clock::now();
-            dt = std::chrono::duration<float>(now - last).count();
-            last = now;
+            dt = std::chrono::duration<float>(start - last).count();
+            last = start;
             if (dt > 0.25f) dt = 0.25f;
             if (frames == 0 || dt <= 0) dt = options_.frame_time;
         }
         step_frame(dt);
         ++frames;
+        if (!options_.headless) {
+            // Asked every frame: the window may move to another display.
+            const double wait = frame_wait(std::chrono::duration<double>(Clock::now() - start).count(),
+                                           presenter_ ? presenter_->display_hz() : 0.0);
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
         if (options_.headless && script_ && script_->finished()) break;
     }
     std::string err;

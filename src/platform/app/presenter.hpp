@@ -17,6 +17,8 @@ public:
     // hands pointers to its controls here, so a press is seen by the game in the same frame.
     virtual void begin_frame(App& app, Scene* scene) {}
     virtual void present(App& app, Scene* scene) = 0;
+    // The display's rate in Hz when presenting a frame waits for it (vsync), else 0.
+    virtual double display_hz() const { return 0.0; }
     // Writes the last drawn picture as PNG; false with a message when it cannot.
     virtual bool screenshot(App& app, const std::string& path, std::string* error) = 0;
 };

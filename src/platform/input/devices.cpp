@@ -81,6 +81,15 @@ void DeviceInput::handle(const SDL_Event& e, Input& input, Vec2 w2p, Vec2 pixels
             input.queue_pointer(id, {e.tfinger.x * pixels.x, e.tfinger.y * pixels.y}, phase);
             break;
         }
+        case SDL_WINDOWEVENT:
+            // Out of focus no key-up, button-up or pad event arrives: let go of all of it now,
+            // or a fighter would walk on until the key is pressed and released again.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                pad_holds_.clear();
+                for (auto& [pad, s] : stick_) s = 0;
+                input.release_all();
+            }
+            break;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
                 pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;

@@ -66,6 +66,32 @@ void Input::begin_frame() {
     pointer_queue_.clear();
 }
 
+void Input::release_all() {
+    std::set<std::string, std::less<>> keys = held_;
+    for (const auto& e : key_queue_) {
+        if (e.down)
+            keys.insert(e.key);
+        else
+            keys.erase(e.key);
+    }
+    for (const std::string& k : keys) key_queue_.push_back({k, false});
+
+    // Where each pointer stands once the queue is applied, and whether it is still down.
+    std::vector<Pointer> after = pointers_;
+    for (const auto& e : pointer_queue_) {
+        auto it = std::find_if(after.begin(), after.end(), [&](const Pointer& p) { return p.id == e.id; });
+        if (it == after.end()) {
+            if (e.phase != kPointerDown) continue;
+            it = after.insert(after.end(), Pointer{e.id, e.position});
+        }
+        it->position = e.position;
+        if (e.phase == kPointerDown) it->down = true;
+        if (e.phase == kPointerUp) it->down = false;
+    }
+    for (const Pointer& p : after)
+        if (p.down) pointer_queue_.push_back({p.id, p.position, kPointerUp});
+}
+
 void Input::clear() {
     key_queue_.clear();
     pointer_queue_.clear();

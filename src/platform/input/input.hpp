@@ -40,6 +40,9 @@ public:
     // Applies queued events as this frame's input; called once at the start of every frame.
     void begin_frame();
     void clear();
+    // Lets go of every key and pointer held (or queued down) now: next frame sees them go up.
+    // For when the window loses focus, after which their up events never arrive.
+    void release_all();
 
 private:
     struct KeyEvent {

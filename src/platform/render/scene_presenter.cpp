@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/app/app.hpp"
+#include "platform/app/frame_pacer.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/input/devices.hpp"
@@ -43,11 +44,6 @@ public:
                 const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                 SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
             }
-            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                // A mouse button let go outside the window never reports; let go of it now.
-                if (const Input::Pointer* m = app.input().pointer(Input::kMouse); m && m->down)
-                    app.input().queue_pointer(Input::kMouse, m->position, Input::kPointerUp);
-            }
             devices_.handle(e, app.input(), w2p, px);
         }
         app.service<UiScriptState>().screen = screen();
@@ -62,6 +58,15 @@ public:
         draw_scene(*renderer_, scene);
         renderer_->end_frame();
         drawn_ = true;
+    }
+
+    double display_hz() const override {
+        SDL_RendererInfo info;
+        if (!window_ || SDL_GetRendererInfo(renderer_->sdl(), &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC))
+            return 0.0;
+        SDL_DisplayMode mode;
+        const bool known = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0;
+        return known ? mode.refresh_rate : kFrameCapHz;
     }
 
     bool screenshot(App& app, const std::string& path, std::string* error) override {

@@ -223,6 +223,13 @@ void App::step_frame(float real_dt) {
     switch_scene_if_requested();
 }
 
+bool App::picture_wanted() const {
+    if (script_ && script_->screenshot_next(*this)) return true;
+    if (options_.screenshot_file.empty()) return false;
+    // The loop of run() ends after this frame.
+    return last_frame_ || quit_requested_ || (options_.headless && script_ && script_->finished());
+}
+
 void App::fail(int exit_code, const std::string& message) {
     log_error(message);
     exit_code_ = exit_code;
@@ -253,6 +260,7 @@ int App::run() {
             if (dt > 0.25f) dt = 0.25f;
             if (frames == 0 || dt <= 0) dt = options_.frame_time;
         }
+        last_frame_ = frame_limit >= 0 && frames + 1 >= frame_limit;
         step_frame(dt);
         ++frames;
         if (!options_.headless) {
@@ -263,6 +271,7 @@ int App::run() {
         }
         if (options_.headless && script_ && script_->finished()) break;
     }
+    last_frame_ = false;
     std::string err;
     if (exit_code_ == 0 && !options_.dump_file.empty() && !write_dump(options_.dump_file, &err)) fail(1, err);
     if (exit_code_ == 0 && !options_.screenshot_file.empty()) {

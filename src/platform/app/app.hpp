@@ -78,6 +78,10 @@ public:
     int run();
     void quit() { quit_requested_ = true; }
     bool quit_requested() const { return quit_requested_; }
+    // Whether the picture of the frame being presented will be read: a screenshot follows it
+    // (the script's next command, or --screenshot after the last frame). Headless runs draw
+    // only such frames.
+    bool picture_wanted() const;
     // Ends the run with an exit code and a message (script errors).
     void fail(int exit_code, const std::string& message);
     int exit_code() const { return exit_code_; }
@@ -85,6 +89,7 @@ public:
     // --- services ---
     const AppOptions& options() const { return options_; }
     Time& time() { return time_; }
+    const Time& time() const { return time_; }
     Input& input() { return *input_; }
     Random& random() { return *random_; }
     SettingsStore& store() { return *store_; }
@@ -142,6 +147,7 @@ private:
     std::shared_ptr<SceneLoad> async_load_;
     std::size_t async_next_ = 0;
     bool quit_requested_ = false;
+    bool last_frame_ = false;  // run() is in the last frame of its frame limit
     int exit_code_ = 0;
     bool sdl_started_ = false;
 };

@@ -139,6 +139,19 @@ bool ScriptRunner::run_line(App& app, const Line& line, std::string* error) {
     return false;
 }
 
+bool ScriptRunner::screenshot_next(const App& app) const {
+    // The same tests as step(), without changing anything.
+    if (wait_frames_ > 1) return false;
+    if (wait_until_ >= 0 && app.time().real_time() + app.options().frame_time + 1e-9 < wait_until_) return false;
+    for (std::size_t i = next_; i < lines_.size(); ++i) {
+        const std::string& c = lines_[i].command;
+        if (c == "screenshot") return true;
+        if (c == "frames" && lines_[i].args.size() == 1 && lines_[i].args[0] == "0") continue;
+        if (c == "wait" || c == "frames" || c == "quit") return false;
+    }
+    return false;
+}
+
 void ScriptRunner::step(App& app) {
     for (const auto& key : release_next_frame_) app.input().queue_key(key, false);
     release_next_frame_.clear();

@@ -34,6 +34,10 @@ public:
     // A command handler asks for the next n frames to run before the following line.
     void wait_frames(long n) { wait_frames_ = n > wait_frames_ ? n : wait_frames_; }
     bool finished() const { return next_ >= lines_.size() && !waiting(); }
+    // Whether the next step() may take a screenshot: its waits end there and a `screenshot` comes
+    // before the next `wait` or `frames` (other commands that wait only make this err on the
+    // side of drawing).
+    bool screenshot_next(const App& app) const;
 
 private:
     bool waiting() const { return wait_frames_ > 0 || wait_until_ >= 0; }

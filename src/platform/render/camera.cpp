@@ -27,6 +27,8 @@ Vec2 VirtualCamera::aim() const {
     return {follow_x ? tp.x + offset.x : own.x + offset.x, follow_y ? tp.y + offset.y : own.y + offset.y};
 }
 
+void VirtualCamera::awake() { scene().system<CameraFollow>(); }
+
 void VirtualCamera::dump(DumpWriter& out) const {
     out.field("live", active_and_enabled());
     if (SceneObject* t = target.get()) out.field("target", t->path());

@@ -4,6 +4,7 @@
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/ref.hpp"
+#include "platform/core/scene.hpp"
 
 namespace ew {
 
@@ -38,6 +39,7 @@ public:
 
     const char* kind() const override { return "VirtualCamera"; }
     void dump(DumpWriter& out) const override;
+    void awake() override;
     // Where the camera should stand now.
     Vec2 aim() const;
 };
@@ -46,5 +48,18 @@ public:
 Camera* main_camera(const Scene& scene);
 // Moves the camera to the enabled virtual camera; the last enabled one wins if several are.
 void follow_virtual_cameras(Scene& scene);
+
+// Moves the camera once a frame, after the animation, whether or not the frame is drawn: where
+// the camera stands is part of the game (dumps, pointers into the world), not of the picture.
+// The first virtual camera that wakes makes it.
+class CameraFollow : public SceneSystem {
+public:
+    explicit CameraFollow(Scene& scene) : scene_(scene) {}
+    int order() const override { return 100; }
+    void late_update() override { follow_virtual_cameras(scene_); }
+
+private:
+    Scene& scene_;
+};
 
 }  // namespace ew

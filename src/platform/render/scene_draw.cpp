@@ -55,7 +55,6 @@ void draw_scene(Renderer& r, Scene* scene) {
         r.begin_frame(kNoCameraBackground);
         return;
     }
-    follow_virtual_cameras(*scene);
     const Camera* cam = main_camera(*scene);
     r.begin_frame(cam ? cam->background : kNoCameraBackground);
     draw_world(r, *scene, cam);

@@ -21,6 +21,7 @@ public:
     ScenePresenter(App& app, SDL_Window* window, std::unique_ptr<Renderer> renderer)
         : window_(window), renderer_(std::move(renderer)) {
         app.service<UiScriptState>().screen = screen();
+        if (!window_) log_info("headless: a frame is drawn only when its picture is asked for");
     }
     ~ScenePresenter() override {
         renderer_.reset();
@@ -55,6 +56,12 @@ public:
     }
 
     void present(App& app, Scene* scene) override {
+        // Headless, nobody looks at a frame unless a screenshot follows it; the game runs the
+        // same either way, since drawing changes nothing in the scene.
+        if (!window_ && !app.picture_wanted()) {
+            drawn_ = false;
+            return;
+        }
         draw_scene(*renderer_, scene);
         renderer_->end_frame();
         drawn_ = true;
@@ -71,7 +78,12 @@ public:
 
     bool screenshot(App& app, const std::string& path, std::string* error) override {
         if (!window_) {
-            if (!drawn_) draw_scene(*renderer_, app.scene());
+            // Asked for without notice (a test): the scene as it stands now.
+            if (!drawn_) {
+                draw_scene(*renderer_, app.scene());
+                renderer_->end_frame();
+                drawn_ = true;
+            }
             return renderer_->save_png(path, error);
         }
         // The window's back buffer is gone once shown; draw the same picture off screen.

@@ -23,6 +23,19 @@ const char* key_of_button(Uint8 b) {
     }
 }
 
+// The controller's own names, for menus (their focus), beside the game keys above.
+const char* pad_name_of_button(Uint8 b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return "pad_up";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "pad_down";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "pad_left";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "pad_right";
+        case SDL_CONTROLLER_BUTTON_A: return "pad_a";
+        case SDL_CONTROLLER_BUTTON_B: return "pad_b";
+        default: return nullptr;
+    }
+}
+
 // The stick counts as pushed past half way and as released below a third, so a resting
 // stick near the edge does not chatter.
 constexpr Sint16 kStickOn = 16000;
@@ -102,23 +115,36 @@ void DeviceInput::handle(const SDL_Event& e, Input& input, Vec2 w2p, Vec2 pixels
                 for (auto& [key, n] : pad_holds_)
                     if (n > 0) input.queue_key(key, false), n = 0;
                 for (auto& [pad, s] : stick_) s = 0;
+                for (auto& [pad, s] : stick_y_) s = 0;
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             if (const char* key = key_of_button(e.cbutton.button))
                 pad_key(input, key, e.type == SDL_CONTROLLERBUTTONDOWN);
+            if (const char* name = pad_name_of_button(e.cbutton.button))
+                pad_key(input, name, e.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         case SDL_CONTROLLERAXISMOTION: {
-            if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX) break;
-            int& s = stick_[e.caxis.which];
+            // Left stick sideways: walk keys and the pad's left / right; up and down: pad_up / pad_down.
+            const bool x = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+            if (!x && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
+            int& s = (x ? stick_ : stick_y_)[e.caxis.which];
             int now = s;
             if (e.caxis.value <= -kStickOn) now = -1;
             else if (e.caxis.value >= kStickOn) now = 1;
             else if (e.caxis.value > -kStickOff && e.caxis.value < kStickOff) now = 0;
             if (now == s) break;
-            if (s != 0) pad_key(input, s < 0 ? "j" : "l", false);
-            if (now != 0) pad_key(input, now < 0 ? "j" : "l", true);
+            auto press = [&](int side, bool down) {
+                if (x) {
+                    pad_key(input, side < 0 ? "j" : "l", down);
+                    pad_key(input, side < 0 ? "pad_left" : "pad_right", down);
+                } else {
+                    pad_key(input, side < 0 ? "pad_up" : "pad_down", down);
+                }
+            };
+            if (s != 0) press(s, false);
+            if (now != 0) press(now, true);
             s = now;
             break;
         }

@@ -38,6 +38,7 @@ private:
     std::map<std::int32_t, SDL_GameController*> pads_;
     std::map<std::string, int> pad_holds_;               // key -> controller inputs holding it
     std::map<std::int32_t, int> stick_;                  // controller -> -1 left, 0, +1 right
+    std::map<std::int32_t, int> stick_y_;                // controller -> -1 up, 0, +1 down
 };
 
 }  // namespace ew

@@ -14,6 +14,8 @@ std::string Input::normalise_key(std::string_view name) {
 }
 
 bool Input::is_known_key(std::string_view name) {
+    for (std::string_view pad : {"pad_up", "pad_down", "pad_left", "pad_right", "pad_a", "pad_b"})
+        if (name == pad) return true;
     const std::string n(name);
     return SDL_GetKeyFromName(n.c_str()) != SDLK_UNKNOWN;
 }
@@ -21,6 +23,10 @@ bool Input::is_known_key(std::string_view name) {
 bool Input::key_down(std::string_view key) const { return went_down_.count(key) > 0; }
 bool Input::key_up(std::string_view key) const { return went_up_.count(key) > 0; }
 bool Input::key_held(std::string_view key) const { return held_.count(key) > 0; }
+
+void Input::consume(std::string_view key) {
+    if (auto it = went_down_.find(key); it != went_down_.end()) went_down_.erase(it);
+}
 
 const Input::Pointer* Input::pointer(std::int64_t id) const {
     for (const auto& p : pointers_)

@@ -14,12 +14,17 @@ namespace ew {
 class Input {
 public:
     // Keys are named as the platform names them, lower case: "w", "space", "escape", "f11".
+    // A game controller also reports its own names beside the game keys it plays: "pad_up",
+    // "pad_down", "pad_left", "pad_right" (D-pad or left stick), "pad_a", "pad_b".
     static std::string normalise_key(std::string_view name);
     static bool is_known_key(std::string_view name);
 
     bool key_down(std::string_view key) const;  // went down in this frame
     bool key_up(std::string_view key) const;    // went up in this frame
     bool key_held(std::string_view key) const;
+    // Takes a key's press of this frame away from everyone who asks after this (the interface
+    // used it: the Escape that closed a dialog does not also pause the game).
+    void consume(std::string_view key);
 
     // A finger, or the mouse as pointer id kMouse. Positions in window pixels, y down.
     static constexpr std::int64_t kMouse = -1;

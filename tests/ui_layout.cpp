@@ -92,7 +92,7 @@ TEST(UiLayout, GalleryFitsEveryPhoneShape) {
         ui.layout({sc.w, sc.h});
         int checked = 0;
         for (SceneObject* o : app->scene()->objects()) {
-            if (!o->try_get<UiRect>() || o->is_descendant_of(*list)) continue;
+            if (!o->try_get<UiRect>() || o->is_descendant_of(*list) || !o->active_in_hierarchy()) continue;
             auto r = ui.screen_rect(*o);
             ASSERT_TRUE(r) << o->path();
             EXPECT_TRUE(inside(*r, sc.w, sc.h)) << sc.shape << " " << o->path();

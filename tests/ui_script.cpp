@@ -41,7 +41,7 @@ TEST(UiScript, TapTextTapsTheControlShowingTheWords) {
 TEST(UiScript, PressHoldsUntilReleaseAndTheDumpShowsIt) {
     TempDir dir;
     const GalleryRun r = run_gallery(dir, "press Canvas/Left/Play\nframes 3\ndump " + dir.file("held.json") +
-                                       "\nrelease Play\nslide Volume 0.25\nselect Language 6\ntap Ads\nframes 1\n");
+                                       "\nrelease Play\nslide Volume/Slider 0.25\nselect Language 6\ntap Ads\nframes 1\n");
     ASSERT_EQ(r.result.exit_code, 0) << r.result.output;
     const std::string held = read_text(dir.file("held.json"));
     EXPECT_TRUE(has(held, "\"pressed\": true")) << held;
@@ -77,7 +77,7 @@ TEST(UiScript, LinesThatCannotBeCarriedOutStopTheRunNamingThem) {
         {"press Title\n", "'Title' is not a button"},
         {"release Play\n", "'Play' was not pressed by the script"},
         {"select Language 9\n", "'Language' has options 0 to 8, got '9'"},
-        {"slide Volume 1.5\n", "'slide' wants a value from 0 to 1, got '1.5'"},
+        {"slide Volume/Slider 1.5\n", "'slide' wants a value from 0 to 1, got '1.5'"},
         {"slide Progress 0.5\n", "'Progress' cannot be moved now"},
         {"touch press 1 2 3\n", "'touch' wants down, move or up"},
         {"touch down 1 x 3\n", "'touch' wants X and Y"},

@@ -1,15 +1,22 @@
-// Every user-interface control and a few world sprites on one screen, so a screenshot shows
-// how they look and a script can work them (`edgewise --scene gallery`).
-#include "platform/app/app.hpp"
-#include "scenes/scenes.hpp"
+// Every element of the UI kit and a few world sprites on one screen, so a screenshot shows how
+// they look and a script can work them (`edgewise --scene gallery`): the keyboard / pad focus
+// mark starts on Play, a fighter stands in a panel, and Help opens a modal table over the rest
+// (while it is open the focus stays in it).
 #include <string>
 
+#include "combat/Player_contr.hpp"
+#include "platform/app/app.hpp"
 #include "platform/core/dump.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/time.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite_slot.hpp"
+#include "platform/render/stage.hpp"
 #include "platform/ui/controls.hpp"
+#include "platform/ui/ui_kit.hpp"
+#include "platform/ui/ui_system.hpp"
+#include "scenes/fighter_template.hpp"
+#include "scenes/scenes.hpp"
 
 namespace {
 
@@ -47,60 +54,21 @@ public:
     const char* kind() const override { return "Gallery_spin"; }
 };
 
-constexpr Color kPanel{0.12f, 0.13f, 0.17f, 0.92f};
-constexpr Color kCard{0.20f, 0.21f, 0.26f, 1.0f};
-constexpr Color kText{0.95f, 0.93f, 0.88f, 1.0f};
+// A fighter that only stands: the figure in the gallery's panel.
+class Gallery_figure : public Player_contr {
+public:
+    const char* kind() const override { return "Gallery_figure"; }
+};
+
 constexpr Color kGold{0.98f, 0.78f, 0.32f, 1.0f};
+constexpr Vec2 kStagePlace{400, 0};  // far from the arena, where nothing meets the figure
 
-SceneObject& rect(Scene& s, SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 size) {
-    SceneObject& o = s.create(name, &parent);
-    o.add<UiRect>().place(anchor, pivot, size);
-    o.transform.local_position = pos;
-    return o;
-}
-
-Label& label(SceneObject& o, const std::string& words, float font, TextAlign align = TextAlign::center,
-             Color color = kText) {
-    Label& l = o.add<Label>();
-    l.text = words;
-    l.font_size = font;
-    l.align = align;
-    l.color = color;
-    return l;
-}
-
-Image& panel(SceneObject& o, Color color, bool blocks = true) {
-    Image& i = o.add<Image>();
-    i.color = color;
-    i.raycast_target = blocks;
-    return i;
-}
-
-Label& text(Scene& s, SceneObject& parent, const std::string& name, const std::string& words, float font,
-            TextAlign align = TextAlign::center) {
-    SceneObject& o = s.create(name, &parent);
-    o.add<UiRect>().stretch({0, 0}, {1, 1});
-    Label& l = o.add<Label>();
-    l.text = words;
-    l.font_size = font;
-    l.align = align;
-    l.color = kText;
-    return l;
-}
-
-Button& button(Scene& s, SceneObject& parent, Gallery_log& log, const std::string& name, const std::string& caption,
-               Vec2 pos, bool sprite = true) {
-    SceneObject& o = rect(s, parent, name, {0, 1}, {0, 1}, pos, {400, 120});
-    Image& img = o.add<Image>();
-    if (sprite) img.sprite = {"sprites/ui/button.svg"};
-    else img.color = {0.25f, 0.45f, 0.70f, 1};
-    Button& b = o.add<Button>();
-    if (sprite) b.pressed_sprite = {"sprites/ui/button_pressed.svg"};
-    text(s, o, "Label", caption, 44).bold = true;
+// The gallery's log hears every control, with the log as the owner of the handler.
+Button& logged(Button& b, Gallery_log& log, const std::string& caption) {
     Ref<Gallery_log> lg(log);
-    b.on_press.add([lg, caption] { if (lg) { ++lg->presses; lg->note(caption + " pressed"); } });
-    b.on_release.add([lg] { if (lg) ++lg->releases; });
-    b.on_click.add([lg, caption] { if (lg) { ++lg->clicks; lg->note(caption + " clicked"); } });
+    b.on_press.add(log, [lg, caption] { ++lg->presses; lg->note(caption + " pressed"); });
+    b.on_release.add(log, [lg] { ++lg->releases; });
+    b.on_click.add(log, [lg, caption] { ++lg->clicks; lg->note(caption + " clicked"); });
     return b;
 }
 
@@ -121,14 +89,14 @@ void build_world(Scene& s) {
         Color color;
         bool spin;
     } sprites[] = {
-        {"Sword", "sprites/equipment/swords/sword_03.svg", 8.2f, -2.45f, 0, 1, 1, {1, 1, 1, 1}, false},
-        {"Spinning sword", "sprites/equipment/swords/sword_07.svg", 8.2f, -3.15f, 0, 0.8f, 0.8f, {1, 1, 1, 1}, true},
-        {"Stretched sword", "sprites/equipment/swords/sword_11.svg", 6.9f, -3.5f, 60, 0.5f, 1.6f, {1, 1, 1, 1}, false},
-        {"Mirrored sword", "sprites/equipment/swords/sword_15.svg", 9.6f, -3.5f, 20, -0.6f, 0.9f, {1, 0.55f, 0.55f, 1},
+        {"Sword", "sprites/equipment/swords/sword_03.svg", 7.5f, -2.45f, 0, 0.7f, 0.7f, {1, 1, 1, 1}, false},
+        {"Spinning sword", "sprites/equipment/swords/sword_07.svg", 7.5f, -3.15f, 0, 0.6f, 0.6f, {1, 1, 1, 1}, true},
+        {"Stretched sword", "sprites/equipment/swords/sword_11.svg", 6.7f, -3.5f, 60, 0.4f, 1.3f, {1, 1, 1, 1}, false},
+        {"Mirrored sword", "sprites/equipment/swords/sword_15.svg", 8.3f, -3.5f, 20, -0.45f, 0.8f, {1, 0.55f, 0.55f, 1},
          false},
-        {"Head", "sprites/fighter/player/head.svg", 6.3f, -2.55f, 0, 1, 1, {1, 1, 1, 1}, false},
-        {"Head mirrored", "sprites/fighter/enemy/head.svg", 10.2f, -2.55f, 0, -1, 1, {1, 1, 1, 1}, false},
-        {"Faint coin", "sprites/fx/coin.svg", 8.2f, -3.8f, 0, 1, 1, {1, 1, 1, 0.5f}, false},
+        {"Head", "sprites/fighter/player/head.svg", 6.5f, -2.55f, 0, 0.8f, 0.8f, {1, 1, 1, 1}, false},
+        {"Head mirrored", "sprites/fighter/enemy/head.svg", 8.35f, -2.55f, 0, -0.8f, 0.8f, {1, 1, 1, 1}, false},
+        {"Faint coin", "sprites/fx/coin.svg", 7.5f, -3.8f, 0, 1, 1, {1, 1, 1, 0.5f}, false},
     };
     for (const auto& r : sprites) {
         SceneObject& o = s.create(r.name);
@@ -141,6 +109,28 @@ void build_world(Scene& s) {
         slot.sorting_order = 2;
         if (r.spin) o.add<Gallery_spin>();
     }
+
+    // Text in the world, above the sprites.
+    SceneObject& words = s.create("World text");
+    words.transform.local_position = {7.5f, -1.75f};
+    TextSlot& ts = words.add<TextSlot>();
+    ts.text = "+20";
+    ts.font_size = 0.45f;
+    ts.color = kGold;
+    ts.bold = true;
+    ts.sorting_order = 3;
+
+    // The figure shown in the interface's panel: a fighter on its own stage, sword in hand.
+    SceneObject& stage = s.create("Figure stage");
+    stage.transform.local_position = kStagePlace;
+    stage.add<Stage>();
+    scenes::FighterSpec spec;
+    spec.name = "Figure";
+    spec.add_fighter = [](SceneObject& root) -> Player_contr& { return root.add<Gallery_figure>(); };
+    SceneObject& figure = s.instantiate(scenes::fighter_template(spec), &stage);
+    figure.transform.local_position = {0, 0};
+    if (SceneObject* sword = figure.find_child(scenes::kSwordPath))
+        sword->get<SpriteSlot>().sprite = {"sprites/equipment/swords/sword_07.svg"};
 
     // Two virtual cameras; the enabled one frames the row.
     SceneObject& cam1 = s.create("cam1");
@@ -155,20 +145,25 @@ void build_world(Scene& s) {
 }
 
 void build_ui(Scene& s) {
-    SceneObject& canvas = s.create("Canvas");
-    canvas.add<Canvas>();
+    SceneObject& canvas = ui::canvas(s, "Canvas");
     Gallery_log& log = s.create("Logic").add<Gallery_log>();
     Ref<Gallery_log> lg(log);
 
-    // Left: buttons and bars.
-    SceneObject& left = rect(s, canvas, "Left", {0, 1}, {0, 1}, {30, -30}, {500, 1020});
-    panel(left, kPanel);
-    label(rect(s, left, "Title", {0, 1}, {0, 1}, {20, -10}, {460, 80}), "Gallery", 60, TextAlign::center, kGold).bold =
-        true;
-    button(s, left, log, "Play", "Play", {50, -100});
-    button(s, left, log, "Shop", "Shop", {50, -240});
-    button(s, left, log, "Plain", "Plain", {50, -380}, false);
-    button(s, left, log, "Locked", "Locked", {50, -520}).interactable = false;
+    // Left: buttons and bars, in a column.
+    Panel& left = ui::panel(canvas, "Left", {500, 1020});
+    ui::at(left, {0, 1}, {30, -30});
+    LayoutGroup& left_col = left.object().add<LayoutGroup>();
+    left_col.spacing = 18;
+    left_col.padding = 20;
+    ui::label(left.object(), "Title", "Gallery", 60, TextAlign::center, {460, 80}).color = kGold;
+    left.object().find_child("Title")->get<Label>().bold = true;
+    Button& play = logged(ui::text_button(left.object(), "Play", "Play"), log, "Play");
+    logged(ui::text_button(left.object(), "Shop", "Shop"), log, "Shop");
+    Button& plain = logged(ui::text_button(left.object(), "Plain", "Plain"), log, "Plain");
+    plain.object().get<Image>().sprite = {};
+    plain.object().get<Image>().color = {0.25f, 0.45f, 0.70f, 1};
+    plain.pressed_sprite = {};
+    logged(ui::text_button(left.object(), "Locked", "Locked"), log, "Locked").interactable = false;
     const struct {
         const char* name;
         const char* fill_sprite;
@@ -177,126 +172,144 @@ void build_ui(Scene& s) {
                 {"Stamina", "sprites/ui/bar_stamina.svg", 0.3f},
                 {"Overfull", "sprites/ui/bar_health.svg", 1.7f},
                 {"Negative", "sprites/ui/bar_stamina.svg", -0.4f}};
-    float y = -680;
     for (const auto& b : bars) {
-        SceneObject& back = rect(s, left, b.name, {0, 1}, {0, 1}, {25, y}, {450, 36});
+        SceneObject& back = ui::box(left.object(), b.name, {450, 36});
         back.add<Image>().sprite = {"sprites/ui/bar_back.svg"};
-        SceneObject& fill = s.create("Fill", &back);
-        fill.add<UiRect>().stretch({0, 0}, {1, 1});
-        Image& img = fill.add<Image>();
+        Image& img = ui::fill(back, "Fill").add<Image>();
         img.sprite = {b.fill_sprite};
         img.fill = b.fill;
-        y -= 60;
     }
-    panel(rect(s, left, "Colour bar", {0, 1}, {0, 1}, {25, y}, {450, 36}), {0.35f, 0.80f, 0.45f, 1}, false).fill = 0.8f;
+    Image& colour_bar = ui::box(left.object(), "Colour bar", {450, 36}).add<Image>();
+    colour_bar.color = {0.35f, 0.80f, 0.45f, 1};
+    colour_bar.fill = 0.8f;
 
-    // Middle: sliders, toggles, the dropdown and text.
-    SceneObject& mid = rect(s, canvas, "Middle", {0.5f, 1}, {0.5f, 1}, {-30, -30}, {740, 1020});
-    panel(mid, kPanel);
-    SceneObject& vol = rect(s, mid, "Volume", {0, 1}, {0, 1}, {40, -40}, {500, 60});
-    Slider& sl = vol.add<Slider>();
-    sl.track_sprite = {"sprites/ui/slider_track.svg"};
-    sl.fill_sprite = {"sprites/ui/bar_health.svg"};
-    sl.handle_sprite = {"sprites/ui/slider_knob.svg"};
-    sl.value = 0.5f;
-    sl.on_change.add([lg](float v) { if (lg) { ++lg->slides; lg->note("Volume " + std::to_string(v).substr(0, 4)); } });
-    label(rect(s, mid, "Volume text", {0, 1}, {0, 1}, {560, -40}, {200, 60}), "Volume", 36, TextAlign::left);
-    SceneObject& prog = rect(s, mid, "Progress", {0, 1}, {0, 1}, {40, -130}, {500, 40});
-    Slider& ps = prog.add<Slider>();
+    // Middle: slider, progress, toggles, the dropdown, a row of image buttons and the texts.
+    Panel& mid = ui::panel(canvas, "Middle", {740, 1020});
+    ui::at(mid, {0.5f, 1}, {-30, -30});
+    LayoutGroup& mid_col = mid.object().add<LayoutGroup>();
+    mid_col.spacing = 16;
+    mid_col.padding = 20;
+    ui::slider(mid.object(), "Volume", "Volume", 0.5f, {680, 70})
+        .on_change.add(log, [lg](float v) { ++lg->slides; lg->note("Volume " + std::to_string(v).substr(0, 4)); });
+    Slider& ps = ui::box(mid.object(), "Progress", {680, 40}).add<Slider>();
     ps.value = 0.42f;
     ps.interactable = false;
     ps.show_handle = false;
+    ui::toggle(mid.object(), "Ads", "Personal ads", true, {680, 80})
+        .on_change.add(log, [lg](bool on) { ++lg->toggles; lg->note(on ? "Ads on" : "Ads off"); });
+    Toggle& check = ui::toggle(mid.object(), "Plain toggle", "Plain check box", false, {680, 60});
+    check.on_sprite = check.off_sprite = {};
+    check.object().find_child("Label")->get<UiRect>().stretch({0, 0}, {1, 1}, 80, 0, 0, 0);
+    check.on_change.add(log, [lg](bool on) { ++lg->toggles; lg->note(on ? "Check on" : "Check off"); });
+    Dropdown& d = ui::dropdown(mid.object(), "Language", {"Русский", "Українська", "English", "Deutsch", "Türkçe",
+                                                          "Français", "Polski", "Português", "Español"}, 2);
+    d.on_change.add(log, [lg, &d](int i) { ++lg->selections; lg->note("Language " + d.options[i]); });
 
-    SceneObject& ads = rect(s, mid, "Ads", {0, 1}, {0, 1}, {40, -200}, {700, 80});
-    Toggle& t = ads.add<Toggle>();
-    t.on_sprite = {"sprites/ui/toggle_on.svg"};
-    t.off_sprite = {"sprites/ui/toggle_off.svg"};
-    t.is_on = true;
-    t.on_change.add([lg](bool on) { if (lg) { ++lg->toggles; lg->note(on ? "Ads on" : "Ads off"); } });
-    SceneObject& ads_text = rect(s, ads, "Label", {0, 0}, {0, 0}, {190, 0}, {510, 80});
-    label(ads_text, "Personal ads", 36, TextAlign::left);
-    SceneObject& plain = rect(s, mid, "Plain toggle", {0, 1}, {0, 1}, {40, -300}, {700, 60});
-    plain.add<Toggle>().on_change.add([lg](bool on) { if (lg) { ++lg->toggles; lg->note(on ? "Check on" : "Check off"); } });
-    label(rect(s, plain, "Label", {0, 0}, {0, 0}, {80, 0}, {620, 60}), "Plain check box", 36, TextAlign::left);
+    SceneObject& icons = ui::box(mid.object(), "Icons", {680, 100});
+    ui::row(icons, "Row", 24).align = LayoutGroup::Align::center;
+    SceneObject& icon_row = *icons.find_child("Row");
+    for (const char* pic : {"ctl_pause", "arrow_left", "arrow_right"})
+        logged(ui::image_button(icon_row, pic, {std::string("sprites/ui/") + pic + ".svg"}, {100, 100}), log, pic);
+    Button& help = logged(ui::text_button(icon_row, "Help", "Help", {260, 100}), log, "Help");
 
-    SceneObject& lang = rect(s, mid, "Language", {0, 1}, {0, 1}, {40, -390}, {420, 70});
-    Dropdown& d = lang.add<Dropdown>();
-    d.options = {"Русский", "Українська", "English", "Deutsch", "Türkçe", "Français", "Polski", "Português", "Español"};
-    d.value = 2;
-    d.on_change.add([lg, &d](int i) { if (lg) { ++lg->selections; lg->note("Language " + d.options[i]); } });
-
-    SceneObject& texts = rect(s, mid, "Texts", {0, 1}, {0, 1}, {40, -490}, {700, 500});
+    SceneObject& texts = ui::box(mid.object(), "Texts", {680, 400});
     texts.add<Image>().color = {0, 0, 0, 0.25f};
+    LayoutGroup& text_col = texts.add<LayoutGroup>();
+    text_col.spacing = 0;
+    text_col.padding = 5;
     const struct {
         const char* name;
         const char* words;
-        float y, h, font;
+        float h, font;
         TextAlign align;
         bool shrink;
     } lines[] = {
-        {"Left", "Left aligned", 0, 50, 34, TextAlign::left, false},
-        {"Right", "Right aligned", -50, 50, 34, TextAlign::right, false},
-        {"Letters", "Привет, воин! Şampiyon ğüış İı · Zażółć gęślą jaźń", -100, 60, 30, TextAlign::center, false},
-        {"Wrapped", "A long line wraps inside its rectangle and keeps to the alignment it was given.", -170, 110, 32,
+        {"Left", "Left aligned", 50, 34, TextAlign::left, false},
+        {"Right", "Right aligned", 50, 34, TextAlign::right, false},
+        {"Letters", "Привет, воин! Şampiyon ğüış İı · Zażółć gęślą jaźń", 60, 30, TextAlign::center, false},
+        {"Wrapped", "A long line wraps inside its rectangle and keeps to the alignment it was given.", 100, 32,
          TextAlign::center, false},
-        {"Shrunk", "This text is far too long for its box, so it shrinks until it fits", -300, 60, 48,
-         TextAlign::center, true},
-        {"Big", "Bold 72", -380, 110, 72, TextAlign::center, false},
+        {"Shrunk", "This text is far too long for its box, so it shrinks until it fits", 60, 48, TextAlign::center,
+         true},
+        {"Big", "Bold 72", 70, 72, TextAlign::center, false},
     };
     for (const auto& ln : lines) {
-        SceneObject& o = rect(s, texts, ln.name, {0, 1}, {0, 1}, {10, ln.y}, {680, ln.h});
-        Label& l = o.add<Label>();
-        l.text = ln.words;
-        l.font_size = ln.font;
-        l.align = ln.align;
+        Label& l = ui::label(texts, ln.name, ln.words, ln.font, ln.align, {660, ln.h});
         l.shrink_to_fit = ln.shrink;
         l.bold = std::string(ln.name) == "Big";
-        l.color = std::string(ln.name) == "Big" ? kGold : kText;
+        if (l.bold) l.color = kGold;
     }
 
     // Right: a scrolling list of 24 cards.
-    SceneObject& list = rect(s, canvas, "Cards", {1, 1}, {1, 1}, {-30, -30}, {560, 620});
-    panel(list, kPanel);
-    ScrollList& sc = list.add<ScrollList>();
-    sc.spacing = 12;
-    sc.padding = 14;
+    ScrollList& cards = ui::card_list(canvas, "Cards", {560, 470});
+    ui::at(cards, {1, 1}, {-30, -30});
     for (int i = 0; i < 24; ++i) {
         const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
-        SceneObject& card = s.create("Card " + n, &list);
-        UiRect& cr = card.add<UiRect>();
-        cr.anchor_min = {0, 1};
-        cr.anchor_max = {1, 1};
-        cr.size = {0, 150};
-        card.add<Image>().color = kCard;
-        SceneObject& pic = rect(s, card, "Picture", {0, 0.5f}, {0, 0.5f}, {10, 0}, {130, 130});
+        SceneObject& card = ui::card(cards, "Card " + n, 150);
+        SceneObject& pic = ui::box(card, "Picture", {130, 130});
+        ui::at(pic, {0, 0.5f}, {10, 0});
         Image& pi = pic.add<Image>();
         pi.sprite = {"sprites/equipment/swords/sword_" + n + ".svg"};
         pi.preserve_aspect = true;
-        label(rect(s, card, "Name", {0, 1}, {0, 1}, {150, -10}, {360, 60}), "Sword " + std::to_string(i), 36,
-              TextAlign::left);
-        SceneObject& buy = rect(s, card, "Buy", {1, 0}, {1, 0}, {-14, 12}, {200, 64});
-        buy.add<Image>().sprite = {"sprites/ui/button.svg"};
-        Button& b = buy.add<Button>();
-        b.pressed_sprite = {"sprites/ui/button_pressed.svg"};
-        text(s, buy, "Label", "Buy " + std::to_string(i), 30).bold = true;
-        b.on_click.add([lg, i] { if (lg) { ++lg->clicks; lg->note("Bought sword " + std::to_string(i)); } });
+        ui::at(ui::label(card, "Name", "Sword " + std::to_string(i), 36, TextAlign::left, {360, 60}), {0, 1}, {150, -10});
+        Button& buy = ui::text_button(card, "Buy", "Buy " + std::to_string(i), {200, 64});
+        ui::at(buy, {1, 0}, {-14, 12});
+        buy.object().find_child("Label")->get<Label>().font_size = 30;
+        buy.on_click.add(log, [lg, i] { ++lg->clicks; lg->note("Bought sword " + std::to_string(i)); });
     }
 
+    // Below the cards, beside the world's sprites: the fighter of the world stage in a panel.
+    Panel& fig = ui::panel(canvas, "Figure", {270, 330});
+    ui::at(fig, {1, 1}, {-30, -520});
+    ui::at(ui::label(fig.object(), "Caption", "World figure", 28, TextAlign::left, {250, 44}), {0, 1}, {12, -4});
+    SceneObject& view = ui::fill(fig.object(), "View", 12);
+    StageView& sv = view.add<StageView>();
+    sv.stage = s.find("Figure stage");
+    sv.offset = {0.5f, 2.9f};
+    sv.ortho_size = 3.2f;
+
     // A panel lies over part of a button: the covered part takes no taps.
-    SceneObject& covered = button(s, canvas, log, "Covered", "Covered", {0, 0}).object();
-    covered.get<UiRect>().place({1, 0}, {1, 0}, {400, 120});
-    covered.transform.local_position = {-100, 40};
-    SceneObject& cover = rect(s, canvas, "Cover", {1, 0}, {1, 0}, {-30, 20}, {420, 160});
-    panel(cover, {1, 1, 1, 0.85f}).sprite = {"sprites/ui/panel.svg"};
+    Button& covered = logged(ui::text_button(canvas, "Covered", "Covered"), log, "Covered");
+    ui::at(covered, {1, 0}, {-100, 40});
+    SceneObject& cover = ui::box(canvas, "Cover", {420, 160});
+    ui::at(cover, {1, 0}, {-30, 20});
+    Image& ci = cover.add<Image>();
+    ci.color = {1, 1, 1, 0.85f};
+    ci.sprite = {"sprites/ui/panel.svg"};
+    ci.raycast_target = true;
 
     // Status line: the last event.
-    SceneObject& status = rect(s, canvas, "Status", {0.5f, 0}, {0.5f, 0}, {-30, 20}, {740, 60});
-    status.add<Image>().color = kPanel;
-    Label& sl2 = status.add<Label>();
-    sl2.text = "Ready";
-    sl2.font_size = 36;
-    sl2.color = kGold;
-    log.status = &status;
+    Label& status = ui::label(canvas, "Status", "Ready", 36, TextAlign::center, {740, 60});
+    ui::at(status, {0.5f, 0}, {-30, 20});
+    status.color = kGold;
+    status.object().add<Image>().color = {0.12f, 0.13f, 0.17f, 0.92f};
+    log.status = &status.object();
+
+    // The second panel: a modal table that Help opens. While it is open only its controls take
+    // the focus; Escape, pad B, its cross or OK close it.
+    ui::Modal m = ui::modal_table(canvas, "Help table", "Languages", {900, 760});
+    ui::label(m.body, "Hint", "Pick a flag; the controls behind this table cannot be reached.", 32,
+              TextAlign::center, {800, 90});
+    SceneObject& flags = ui::box(m.body, "Flags", {800, 400});
+    ui::grid(flags, "Grid", {220, 120}, 20).align = LayoutGroup::Align::center;
+    for (int i = 0; i < 9; ++i) {
+        const std::string flag = "flag_" + std::to_string(i);
+        Button& b = ui::image_button(*flags.find_child("Grid"), flag, {"sprites/ui/" + flag + ".svg"});
+        b.object().get<UiRect>().stretch({0, 0}, {1, 1});
+        logged(b, log, flag);
+    }
+    Button& ok = logged(ui::text_button(m.body, "OK", "OK", {300, 110}), log, "OK");
+    Ref<Panel> table(m.panel);
+    ok.on_click.add(m.panel, [table] { table->close(); });
+    m.panel.on_close.add(log, [lg] { lg->note("Help closed"); });
+    m.panel.object().set_active(false);
+    Ref<SceneObject> help_table(m.panel.object());
+    help.on_click.add(log, [help_table, lg] {
+        if (help_table) help_table->set_active(true);
+        lg->note("Help opened");
+    });
+
+    s.system<UiSystem>().set_focus(&play);
 
     // A sprite that is not there: logged once, nothing drawn.
     s.create("Missing").add<SpriteSlot>().sprite = {"sprites/not/there.svg"};

@@ -212,6 +212,19 @@ public:
     const char* kind() const override { return "LayoutGroup"; }
 };
 
+// Draws a world subtree (its root carries a Stage, so the main camera leaves it out) inside this
+// rectangle through its own camera: the stage root's position plus `offset` at the middle,
+// `ortho_size` world units from the middle to the top edge. Drawn in interface order (above
+// what is before it, below what follows) and clipped to the rectangle and any scrolling list.
+class StageView : public Component {
+public:
+    Ref<SceneObject> stage;
+    Vec2 offset{0, 0};
+    float ortho_size = 2.0f;
+    Color background{0, 0, 0, 0};  // clear: the panel below shows through
+    const char* kind() const override { return "StageView"; }
+};
+
 // A panel: a part of the screen that belongs together (a menu, a table, a dialog).
 // A modal panel takes the keyboard and pad focus while it is active: only its own controls can
 // be reached. Escape or pad B closes the topmost active closable panel (close()).

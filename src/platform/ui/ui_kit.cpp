@@ -100,16 +100,18 @@ Modal modal_table(SceneObject& parent, const std::string& name, const std::strin
     t.color = theme().accent;
     t.shrink_to_fit = true;
 
-    Button& close = image_button(table, "Close", theme().close, {90, 90});
+    SceneObject& body = parent.scene().create("Body", &table);
+    body.add<UiRect>().stretch({0, 0}, {1, 1}, 40, 40, 40, 130);
+    body.add<LayoutGroup>();
+
+    // After the body, so the focus reaches the table's own controls first.
+    Button& close = text_button(table, "Close", "\u00D7", {90, 90});
+    close.object().find_child("Label")->get<Label>().font_size = 64;
     at(close, {1, 1}, {-24, -24});
     Ref<Panel> panel_ref(p);
     close.on_click.add(p, [panel_ref] {
         if (panel_ref) panel_ref->close();
     });
-
-    SceneObject& body = parent.scene().create("Body", &table);
-    body.add<UiRect>().stretch({0, 0}, {1, 1}, 40, 40, 40, 130);
-    body.add<LayoutGroup>();
     return {p, table, t, close, body};
 }
 

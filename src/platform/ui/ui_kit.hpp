@@ -40,7 +40,6 @@ struct Theme {
     Sprite button{"sprites/ui/button.svg"};
     Sprite button_pressed{"sprites/ui/button_pressed.svg"};
     Sprite table{"sprites/ui/panel.svg"};
-    Sprite close{"sprites/ui/cross.svg"};
     Sprite slider_track{"sprites/ui/slider_track.svg"};
     Sprite slider_fill{"sprites/ui/bar_health.svg"};
     Sprite slider_knob{"sprites/ui/slider_knob.svg"};
@@ -75,8 +74,8 @@ Button& image_button(SceneObject& parent, const std::string& name, const Sprite&
 Panel& panel(SceneObject& parent, const std::string& name, Vec2 size, Color color = theme().panel);
 
 // A table over a dimmed screen: the backdrop (a modal, closable Panel over the whole parent)
-// holds the table with its title, a close button at its top right and `body` below the title
-// (a column: its children are stacked). Shown at once; close() hides it.
+// holds the table with its title, `body` below the title (a column: its children are stacked)
+// and a close button at its top right. Shown at once; close() hides it.
 struct Modal {
     Panel& panel;        // on the backdrop: close(), on_close
     SceneObject& table;

@@ -5,6 +5,7 @@
 
 #include "platform/input/input.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/render/stage.hpp"
 #include "platform/ui/controls.hpp"
 
 namespace ew {
@@ -79,6 +80,27 @@ void draw_picture(Renderer& r, const Rect& px, const Sprite& sprite, Color color
     r.draw_sprite(sprite.path, q, uv0, uv1, color, {box.w, box.h});
 }
 
+constexpr Color kFocusColor{0.98f, 0.78f, 0.32f, 1.0f};
+
+void outline(Renderer& r, const Rect& b, float t, Color c) {
+    r.fill_rect({b.x, b.y, b.w, t}, c);
+    r.fill_rect({b.x, b.y + b.h - t, b.w, t}, c);
+    r.fill_rect({b.x, b.y + t, t, b.h - 2 * t}, c);
+    r.fill_rect({b.x + b.w - t, b.y + t, t, b.h - 2 * t}, c);
+}
+
+void draw_stage(Renderer& r, const StageView& v, const Rect& px, const Rect& clip) {
+    const SceneObject* root = v.stage.get();
+    if (!root || clip.w <= 0 || clip.h <= 0 || px.h <= 0) return;
+    r.set_clip(&clip);
+    if (v.background.a > 0) r.fill_rect(px, v.background);
+    const Vec2 c = root->transform.position() + v.offset;
+    const float ppu = px.h / (2.0f * (v.ortho_size > 0 ? v.ortho_size : 1.0f));
+    const Affine view{ppu, 0, 0, -ppu, px.x + px.w * 0.5f - c.x * ppu, px.y + px.h * 0.5f + c.y * ppu};
+    draw_world(r, root->scene(), view, root);
+    r.set_clip(&clip);  // the world drawing may have changed it
+}
+
 int align_code(TextAlign a) { return a == TextAlign::left ? 0 : a == TextAlign::right ? 2 : 1; }
 
 }  // namespace
@@ -117,8 +139,10 @@ void UiSystem::layout(Vec2 screen) {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sorting_order < b->sorting_order; });
     const Rect whole{0, 0, screen.x, screen.y};
+    canvas_navigable_.clear();
     for (int k = 0; k < static_cast<int>(canvases.size()); ++k) {
         Canvas& c = *canvases[k];
+        canvas_navigable_.push_back(c.navigable);
         const CanvasFit fit = fit_canvas(c.reference_resolution, screen);
         const Rect units{0, 0, fit.size.x, fit.size.y};
         add_node(c.object(), units, fit.size.y, fit.scale, whole, k, false, false);
@@ -388,6 +412,228 @@ void UiSystem::dispatch(Input& input, Vec2 screen) {
         cancel(c);
         return true;
     });
+    for (const Input::Pointer& p : input.pointers())
+        if (p.pressed) focus_shown_ = false;  // a finger or the mouse: no keyboard mark
+    navigate(input);
+}
+
+// --- keyboard and pad focus ---
+
+namespace {
+
+constexpr std::int64_t kFocusPointer = -2;  // the "pointer" that Enter, Space or pad A press with
+
+bool any_down(const Input& in, std::initializer_list<std::string_view> keys) {
+    for (auto k : keys)
+        if (in.key_down(k)) return true;
+    return false;
+}
+void consume_all(Input& in, std::initializer_list<std::string_view> keys) {
+    for (auto k : keys) in.consume(k);
+}
+
+const std::initializer_list<std::string_view> kPressKeys = {"return", "keypad enter", "space", "pad_a"};
+const std::initializer_list<std::string_view> kBackKeys = {"escape", "pad_b"};
+
+bool interactable(const Component* c) {
+    if (auto* b = dynamic_cast<const Button*>(c)) return b->interactable;
+    if (auto* t = dynamic_cast<const Toggle*>(c)) return t->interactable;
+    if (auto* s = dynamic_cast<const Slider*>(c)) return s->interactable;
+    if (auto* d = dynamic_cast<const Dropdown*>(c)) return d->interactable;
+    return false;
+}
+
+Vec2 centre(const Rect& r) { return {r.x + r.w * 0.5f, r.y + r.h * 0.5f}; }
+
+}  // namespace
+
+bool UiSystem::reachable(const Node& n, Component* c) const {
+    if (n.rect.w <= 0 || n.rect.h <= 0) return false;
+    const Rect vis = intersect(n.rect, n.clip);
+    if (vis.w > 0 && vis.h > 0) return hit(centre(vis)).control == c;
+    // Scrolled out of its list: reachable when the list itself is (focus scrolls it back in).
+    ScrollList* list = list_above(c->object());
+    const Node* ln = list ? node_of(list->object()) : nullptr;
+    if (!ln) return false;
+    const Rect lv = intersect(ln->rect, ln->clip);
+    if (lv.w <= 0 || lv.h <= 0) return false;
+    const SceneObject* o = hit(centre(lv)).object;
+    return o && (o == &list->object() || o->is_descendant_of(list->object()));
+}
+
+std::vector<Component*> UiSystem::focus_candidates() const {
+    // The topmost active modal panel holds the focus; without one, the navigable canvases do.
+    const SceneObject* scope = nullptr;
+    for (const Node& n : nodes_)
+        if (Panel* p = live<Panel>(*n.object); p && p->modal) scope = n.object;
+    std::vector<Component*> out;
+    for (const Node& n : nodes_) {
+        if (scope ? !(n.object == scope || n.object->is_descendant_of(*scope))
+                  : !(n.canvas < static_cast<int>(canvas_navigable_.size()) && canvas_navigable_[n.canvas]))
+            continue;
+        for (const auto& c : n.object->components()) {
+            if (!c->enabled() || dynamic_cast<ScrollList*>(c.get()) || !is_control(c.get())) continue;
+            if (interactable(c.get()) && reachable(n, c.get())) out.push_back(c.get());
+            break;
+        }
+    }
+    return out;
+}
+
+void UiSystem::set_focus(Component* control, bool show_mark) {
+    focus_on(control);
+    focus_shown_ = show_mark && control;
+}
+
+void UiSystem::focus_on(Component* c) {
+    if (c == focus_.get()) return;
+    release_focus_press();
+    focus_.reset(c);
+    if (!c) return;
+    // Bring it into its list's view.
+    ScrollList* list = list_above(c->object());
+    const Node* ln = list ? node_of(list->object()) : nullptr;
+    const Node* n = node_of(c->object());
+    if (!ln || !n || ln->scale <= 0) return;
+    const float pad = list->padding * ln->scale;
+    const float top = ln->rect.y + pad, bottom = ln->rect.y + ln->rect.h - pad;
+    if (n->rect.y < top) list->scroll -= (top - n->rect.y) / ln->scale;
+    else if (n->rect.y + n->rect.h > bottom) list->scroll += (n->rect.y + n->rect.h - bottom) / ln->scale;
+    layout(screen_);
+}
+
+void UiSystem::release_focus_press() {
+    if (Button* b = focus_pressed_.get()) b->pointer_up(kFocusPointer, b == focus_.get());
+    focus_pressed_.reset();
+}
+
+void UiSystem::step_focus(int by) {
+    const auto all = focus_candidates();
+    if (all.empty()) return;
+    const auto it = std::find(all.begin(), all.end(), focus_.get());
+    const int n = static_cast<int>(all.size());
+    const int at = it == all.end() ? (by > 0 ? -1 : 0) : static_cast<int>(it - all.begin());
+    focus_on(all[((at + by) % n + n) % n]);
+}
+
+void UiSystem::move_focus(Vec2 dir) {
+    const Node* from = focus_ ? node_of(focus_->object()) : nullptr;
+    if (!from) return;
+    const Vec2 c = centre(from->rect);
+    Component* best = nullptr;
+    float best_score = 0;
+    const ScrollList* own_list = list_above(focus_->object());
+    for (Component* k : focus_candidates()) {
+        if (k == focus_.get()) continue;
+        const Node* n = node_of(k->object());
+        // What a list has scrolled out of view is reached through the list, from inside it.
+        const Rect vis = intersect(n->rect, n->clip);
+        if ((vis.w <= 0 || vis.h <= 0) && list_above(k->object()) != own_list) continue;
+        // Beyond the focused control's centre in that direction, and not further aside than
+        // ahead; the nearest by the gaps between the rectangles, sideways counting double, so
+        // the one straight ahead wins over a closer one off to the side.
+        const Vec2 v = centre(n->rect) - c;
+        const float ahead = v.x * dir.x + v.y * dir.y;
+        const bool horizontal = dir.x != 0;
+        const Rect& a = from->rect;
+        const Rect& b = n->rect;
+        const float gap_along = horizontal ? (dir.x > 0 ? b.x - (a.x + a.w) : a.x - (b.x + b.w))
+                                           : (dir.y > 0 ? b.y - (a.y + a.h) : a.y - (b.y + b.h));
+        const float gap_across = horizontal ? std::max({0.0f, b.y - (a.y + a.h), a.y - (b.y + b.h)})
+                                            : std::max({0.0f, b.x - (a.x + a.w), a.x - (b.x + b.w)});
+        if (ahead <= 1.0f || gap_across > ahead) continue;
+        const float score = std::max(0.0f, gap_along) + 2 * gap_across;
+        if (!best || score < best_score) best = k, best_score = score;
+    }
+    if (best) focus_on(best);
+}
+
+void UiSystem::navigate(Input& in) {
+    const bool up = any_down(in, {"up", "pad_up"}), down = any_down(in, {"down", "pad_down"});
+    const bool left = any_down(in, {"left", "pad_left"}), right = any_down(in, {"right", "pad_right"});
+    const bool tab = in.key_down("tab"), press = any_down(in, kPressKeys), back = any_down(in, kBackKeys);
+
+    // An open dropdown takes the keys first, whoever opened it.
+    if (Dropdown* d = open_dropdown()) {
+        const int n = static_cast<int>(d->options.size());
+        if (popup_option_ < 0 || popup_option_ >= n) popup_option_ = std::clamp(d->value, 0, std::max(0, n - 1));
+        if (up || down) {
+            popup_option_ = std::clamp(popup_option_ + (down ? 1 : -1), 0, std::max(0, n - 1));
+            consume_all(in, {"up", "pad_up", "down", "pad_down"});
+        }
+        if (press) {
+            d->open = false;
+            d->set_value(popup_option_);
+            consume_all(in, kPressKeys);
+        } else if (back) {
+            d->open = false;
+            consume_all(in, kBackKeys);
+        }
+        return;
+    }
+    popup_option_ = -1;
+
+    if (back) {
+        const Panel* top = nullptr;
+        for (const Node& n : nodes_)
+            if (Panel* p = live<Panel>(*n.object); p && p->closable) top = p;
+        if (top) {
+            const_cast<Panel*>(top)->close();
+            consume_all(in, kBackKeys);
+            layout(screen_);
+        }
+    }
+
+    const auto all = focus_candidates();
+    Component* f = focus_.get();
+    if (f && std::find(all.begin(), all.end(), f) == all.end()) {
+        // Hidden, covered or switched off. A shown focus goes back where it came from (a closed
+        // dialog's opener) or to the first control (of a dialog that opened over it); a hidden
+        // one waits for a key.
+        Component* back_to = focus_return_.get();
+        const bool can_return = back_to && std::find(all.begin(), all.end(), back_to) != all.end();
+        focus_return_.reset(f);
+        focus_on(!focus_shown_ || all.empty() ? nullptr : can_return ? back_to : all.front());
+        f = focus_.get();
+    }
+    if (focus_pressed_ && (!focus_pressed_->active_and_enabled() ||
+                           !(in.key_held("return") || in.key_held("keypad enter") || in.key_held("space") ||
+                             in.key_held("pad_a"))))
+        release_focus_press();
+    if (all.empty()) return;
+
+    const bool moving = up || down || left || right || tab;
+    if (!f || !focus_shown_) {
+        // The first focus key only shows where the focus is.
+        if (!moving && !press) return;
+        if (!f) focus_on(all.front());
+        focus_shown_ = true;
+        consume_all(in, {"up", "pad_up", "down", "pad_down", "left", "pad_left", "right", "pad_right", "tab"});
+        if (!press) return;
+        f = focus_.get();
+    }
+    if (auto* s = dynamic_cast<Slider*>(f); s && (left || right)) {
+        s->set_value(s->value + (right ? s->key_step : -s->key_step));
+        consume_all(in, {"left", "pad_left", "right", "pad_right"});
+    } else if (left || right || up || down) {
+        move_focus({right ? 1.0f : left ? -1.0f : 0.0f, down ? 1.0f : up ? -1.0f : 0.0f});
+        consume_all(in, {"up", "pad_up", "down", "pad_down", "left", "pad_left", "right", "pad_right"});
+    } else if (tab) {
+        step_focus(in.key_held("left shift") || in.key_held("right shift") ? -1 : 1);
+        in.consume("tab");
+    }
+    if (press && (f = focus_.get())) {
+        if (auto* b = dynamic_cast<Button*>(f)) {
+            b->pointer_down(kFocusPointer);
+            if (b->pressed_by() == kFocusPointer) focus_pressed_.reset(b);
+        } else if (auto* t = dynamic_cast<Toggle*>(f)) {
+            t->set_on(!t->is_on);
+        } else if (auto* d = dynamic_cast<Dropdown*>(f)) {
+            d->open = true;
+            popup_option_ = d->value;
+        }
+        consume_all(in, kPressKeys);
+    }
 }
 
 void UiSystem::pointer_down(std::int64_t id, Vec2 at) {
@@ -481,6 +727,21 @@ void UiSystem::on_object_removed(SceneObject&) {
 
 // --- drawing ---
 
+// A frame just outside the focused control, clipped as the control is.
+void UiSystem::draw_focus(Renderer& r) {
+    if (!focus_mark_shown() || !focus_->active_and_enabled()) return;
+    const Node* n = node_of(focus_->object());
+    if (!n) return;
+    const float t = std::max(2.0f, 6 * n->scale), gap = std::max(1.0f, 4 * n->scale);
+    const Rect b{n->rect.x - gap - t, n->rect.y - gap - t, n->rect.w + 2 * (gap + t), n->rect.h + 2 * (gap + t)};
+    Rect clip = n->clip;
+    if (ScrollList* list = list_above(focus_->object()))
+        if (const Node* ln = node_of(list->object())) clip = intersect(ln->rect, ln->clip);
+    r.set_clip(&clip);
+    outline(r, b, t, kFocusColor);
+    r.set_clip(nullptr);
+}
+
 void UiSystem::draw(Renderer& r) {
     for (const Node& n : nodes_) {
         const Rect vis = intersect(n.rect, n.clip);
@@ -507,6 +768,7 @@ void UiSystem::draw(Renderer& r) {
             if (!btn->interactable) color.a *= 0.5f;
             draw_picture(r, n.rect, sprite, color, 1, n.flip_x, n.flip_y);
         }
+        if (StageView* v = live<StageView>(o)) draw_stage(r, *v, n.rect, intersect(n.clip, n.rect));
         if (Slider* s = live<Slider>(o)) {
             const float v = std::clamp(s->value, 0.0f, 1.0f);
             Rect track = n.rect;
@@ -562,6 +824,7 @@ void UiSystem::draw(Renderer& r) {
         }
     }
     r.set_clip(nullptr);
+    draw_focus(r);
     // An open list lies over everything.
     if (Dropdown* d = open_dropdown()) {
         const Node* n = node_of(d->object());
@@ -570,6 +833,7 @@ void UiSystem::draw(Renderer& r) {
             if (!row || !n) continue;
             r.fill_rect(*row, d->popup_color);
             if (i == d->value) r.fill_rect(*row, d->highlight_color);
+            if (i == popup_option_ && focus_shown_) outline(r, *row, std::max(2.0f, 4 * n->scale), kFocusColor);
             TextStyle st;
             st.size_px = d->font_size * n->scale;
             st.wrap = false;

@@ -2,6 +2,16 @@
 // Lays out, draws and feeds the canvases of one scene. The presenter calls dispatch once a frame
 // after the input is applied and before the scene's update, so a press reaches the game in the
 // frame it happened; it calls draw after the world is drawn.
+//
+// Keyboard and pad focus. The focus moves between the controls that can be reached: enabled,
+// interactable buttons, toggles, sliders and dropdowns that are laid out and not covered by
+// something drawn over them, inside the topmost active modal Panel if there is one, else on the
+// navigable canvases. Arrows and the pad's D-pad or left stick move it to the nearest control in
+// that direction, Tab / Shift+Tab to the next / previous in build order; Enter, Space or pad A
+// press the focused control (a button is held while the key is); left / right move a focused
+// slider; an open dropdown takes up / down and Enter. Escape or pad B closes an open dropdown,
+// else the topmost active closable Panel; it never quits. A key the focus used is consumed, so
+// the game does not see it too. The mark shows after the first focus key and hides on a touch.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +28,7 @@ class Canvas;
 class Input;
 class Renderer;
 class Component;
+class Button;
 class Dropdown;
 class ScrollList;
 
@@ -57,6 +68,13 @@ public:
 
     // Releases everything that pointers hold (scene switch, lost focus).
     void cancel_all();
+
+    // The focused control, or null. set_focus shows the mark at once (a screen's first choice).
+    Component* focused() const { return focus_.get(); }
+    void set_focus(Component* control, bool show_mark = true);
+    bool focus_mark_shown() const { return focus_shown_ && focus_; }
+    // The controls the focus can reach now, in build order (after layout).
+    std::vector<Component*> focus_candidates() const;
     void on_object_removed(SceneObject& obj) override;
 
 private:
@@ -87,12 +105,25 @@ private:
     void cancel(Capture& c);
     Dropdown* open_dropdown() const;
     const Node* node_of(const SceneObject& obj) const;
+    void navigate(Input& input);
+    void move_focus(Vec2 direction);
+    void step_focus(int by);
+    void focus_on(Component* c);
+    void release_focus_press();
+    bool reachable(const Node& n, Component* c) const;
+    void draw_focus(Renderer& r);
 
     Scene& scene_;
     Vec2 screen_{1280, 720};
     std::vector<Node> nodes_;
     std::unordered_map<const SceneObject*, std::size_t> index_;
     std::vector<Capture> captures_;
+    std::vector<bool> canvas_navigable_;  // by Node::canvas
+    Ref<Component> focus_;
+    bool focus_shown_ = false;
+    Ref<Component> focus_return_;  // where the focus was before it had to leave
+    Ref<Button> focus_pressed_;  // held by Enter, Space or pad A
+    int popup_option_ = -1;      // the option the focus is on in an open dropdown
 };
 
 // The nearest control on the object or above it (up to its canvas), or null.

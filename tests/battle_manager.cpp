@@ -10,6 +10,7 @@
 #include "combat/weapon_skins_man.hpp"
 #include "control/AI.hpp"
 #include "control/Player_input.hpp"
+#include "persistence/Time_saver.hpp"
 #include "persistence/settings_keys.hpp"
 #include "persistence/transfer_items.hpp"
 #include "platform/anim/animator.hpp"
@@ -48,6 +49,7 @@ struct Stage {
         ew::SceneObject& logic = s.create("Logic");
         auto& trans = logic.add<transfer_items>();
         man = &logic.add<Scene_manager>();
+        logic.add<Time_saver>();
         scenes::add_weapon_images(s);
         scenes::add_parry_sound(s);
         scenes::add_floor(s, kLeftColumn, kRightColumn);
@@ -299,6 +301,31 @@ TEST(BattleFlow, TheNextEnemyComesOneSecondAfterTheSpawnSequenceStartsWhilePause
     EXPECT_NE(st.man->enemy.get(), first);
 }
 
+TEST(BattleFlow, ADeathPaysHealsAndBringsTheNextEnemyThreeSecondsLaterWhilePaused) {
+    for (Levels level : {Level_enum::level1, Level_enum::survival}) {
+        Stage st;
+        st.start(level, {0.0f, 0.0f});
+        ew::Ref<ew::SceneObject> dead = st.man->enemy;
+        const int reward = st.man->reward;
+        st.man->Set_time(0);
+        st.enemy().health = 0;
+        st.enemy().Die();
+        EXPECT_EQ(st.man->gold, reward) << "paid at once";
+        EXPECT_EQ(Time_saver::Get_r_t(), 1);
+        EXPECT_EQ(st.human->pending_heal(), level == Level_enum::survival ? 0.0f : 30.0f);
+        st.app.seconds(1.95);
+        EXPECT_TRUE(dead) << "the body stays 2 s";
+        st.app.seconds(0.1);
+        EXPECT_FALSE(dead);
+        EXPECT_FALSE(st.man->enemy);
+        st.app.seconds(0.9);
+        EXPECT_FALSE(st.man->enemy);
+        st.app.seconds(0.1);
+        ASSERT_TRUE(st.man->enemy) << "the next enemy 3 s of real time after the death";
+        EXPECT_TRUE(st.enemy().alive);
+    }
+}
+
 TEST(BattleTutorial, TheHoldKeepsEveryEnemyStillAndReleasesOnlyALivingOne) {
     Stage st;
     transfer_items::tutorial = true;
@@ -308,6 +335,9 @@ TEST(BattleTutorial, TheHoldKeepsEveryEnemyStillAndReleasesOnlyALivingOne) {
     st.enemy().health = 70;
     st.man->Disable_enemy();
     EXPECT_EQ(st.man->enemy_h_trans, 70);
+    st.enemy().Receive_damage(500, st.enemy().object().transform, nullptr, 0, true);
+    EXPECT_EQ(st.enemy().health, 70) << "a held enemy takes no damage";
+    EXPECT_TRUE(st.enemy().alive);
     st.man->Enable_enemy();
     EXPECT_TRUE(st.enemy().enabled());
     EXPECT_EQ(st.enemy().health, 70) << "keeps the health it had when held";

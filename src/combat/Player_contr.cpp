@@ -78,7 +78,8 @@ float Player_contr::Armor_damage(float damage, float piercing, float armor) cons
 }
 
 void Player_contr::Receive_damage(float damage, ew::Transform& position, ew::SceneObject* die_cont, float pierce, bool force) {
-    if (i_am_hit || dodged_up) return;
+    // A fighter held out of the fight (its component switched off) cannot be hurt.
+    if (i_am_hit || dodged_up || !enabled()) return;
     Suffer_up();
     const float m = force ? 1.0f : 1.3f;
     health -= m * Armor_damage(damage, pierce, integral_armor);

@@ -3,6 +3,8 @@
 // active, when it is ready to act, and the parameters the difficulty gives it. Its mind (the
 // frame and physics steps and its death sequence) belongs in AI_decisions.cpp.
 #include <array>
+#include <string>
+#include <vector>
 
 #include "combat/Player_contr.hpp"
 #include "control/Difficulty.hpp"
@@ -48,6 +50,26 @@ public:
     // and the sword told that it belongs to a computer fighter.
     void on_enable() override;
 
+    // --- the mind (AI_decisions.cpp) ---
+    // Every physics step: stamina, then the four pacing counters.
+    void fixed_update() override;
+    // Every frame: observe the rival and itself, then decide (never while the game is paused).
+    void update() override;
+    // The counter step alone.
+    void Add_counters();
+    // Death: the scream, the reward and the kill counted, a campaign heal, and 2 s of real time
+    // later the manager's next enemy; then this object goes.
+    ew::Routine Dispose_body() override;
+
+    bool attacking_mood() const { return i_attack; }
+    bool guarding() const { return dodging; }
+    bool dagger_rolled() const { return try_dodge; }
+    bool block_rolled() const { return block_tried; }
+    int attack_count() const { return attack_cnt; }
+    int approach_count() const { return approach_cnt; }
+    int kick_count() const { return kick_cnt; }
+    int retreat_count() const { return retreat_cnt; }
+
     float kick_chns_value() const { return kick_chns; }
     int attack_lim_value() const { return attack_lim; }
     bool is_ready() const { return ready; }
@@ -69,7 +91,37 @@ private:
     float kick_chns = 0;
     int attack_lim = 0;
 
-    // --- decision state, kept from frame to frame (the loop adds the rest beside these) ---
-    bool dodging = false;    // a guard its own decision raised is held
-    bool try_dodge = false;  // the dodge against the current dagger has been rolled
+    // --- decision state, kept from frame to frame ---
+    float distance = 0;  // rival x minus own x
+    float distance_abs = 0;
+    std::vector<std::string> rival_anim_clip;
+    std::string rival_clip_name;
+    bool rival_throw = false;  // the rival's clip is "throw" in this frame
+    int attack_cnt = 0;        // physics steps since the last attack or throw, at most attack_lim + 1
+    bool has_stamina = false;  // stamina was at least min_at_st when this frame's decision began
+    int approach_cnt = 0;      // physics steps since the last step, at most approach_limit + 1
+    bool block_tried = true;   // the block against the rival's current attack has been rolled
+    bool dodging = false;      // a guard its own decision raised is held
+    bool try_dodge = false;    // the dodge against the current dagger has been rolled
+    int kick_cnt = 0;          // at most kick_lim + 1
+    float stamina_perc = 0;
+    bool i_attack = false;     // attacking mood, else cautious
+    int retreat_cnt = 0;       // at most retreat_lim + 1
+
+    void Check_rival_state();
+    void Decision2();
+    void Approach();
+    void Strike();
+    void Try_throw();
+    void Try_retreat();
+    void Try_kick();
+    void Try_dodge_dagger();
+    void Defend();
+    void Take_step_for();
+    void Take_step_back();
+    bool Check_chance(float chns);
+    void Raise_guard();
+    void set_anim(int value);
+    // 2.5 s of real time after a guard roll; a dagger watch always ends there.
+    ew::Routine Return_dodge(bool dagger_watch);
 };

@@ -30,7 +30,7 @@ void Difficulty::Set_diff(int diff) {
     settings_keys::set(ew::App::current().store(), settings_keys::diff, difficulty);
 }
 
-void Difficulty::start() { difficulty = checked(settings_keys::get(app().store(), settings_keys::diff), "\"diff\""); }
+void Difficulty::awake() { difficulty = checked(settings_keys::get(app().store(), settings_keys::diff), "\"diff\""); }
 
 void Difficulty::dump(ew::DumpWriter& out) const {
     out.field("difficulty", difficulty);

@@ -13,8 +13,9 @@ public:
     // tables becomes 0, with a line in the debug log.
     static void Set_diff(int diff);
 
-    // Loads the stored "diff" (0 when absent or out of range).
-    void start() override;
+    // Loads the stored "diff" (0 when absent or out of range) while the scene is created, so
+    // every reader's activation and start already sees it.
+    void awake() override;
     const char* kind() const override { return "Difficulty"; }
     void dump(ew::DumpWriter& out) const override;
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "persistence/number_text.hpp"
+#include "platform/core/log.hpp"
 #include "platform/store/settings_store.hpp"
 
 namespace settings_keys {
@@ -71,8 +73,19 @@ inline constexpr bool is_fixed(std::string_view name) {
 // --- typed access ---
 inline int get(const ew::SettingsStore& s, const IntKey& k) { return s.get_int(k.name, k.absent); }
 inline int get(const ew::SettingsStore& s, const IntKey& k, int absent) { return s.get_int(k.name, absent); }
-inline float get(const ew::SettingsStore& s, const FloatKey& k) { return s.get_float(k.name, k.absent); }
-inline float get(const ew::SettingsStore& s, const FloatKey& k, float absent) { return s.get_float(k.name, absent); }
+// A stored volume outside 0..1 is a bad value: logged, and the nearest end is used.
+inline float clamp_volume(std::string_view name, float v) {
+    if (v >= 0.0f && v <= 1.0f) return v;
+    const float used = v < 0.0f ? 0.0f : 1.0f;
+    ew::log_warn("settings store: bad value for \"" + std::string(name) + "\" (" + number_text::general(v) +
+                 ", outside 0..1); using " + (used == 0.0f ? "0" : "1"));
+    return used;
+}
+inline float get(const ew::SettingsStore& s, const FloatKey& k, float absent) {
+    const float v = s.get_float(k.name, absent);
+    return k.name == snd_vol.name || k.name == mus_vol.name ? clamp_volume(k.name, v) : v;
+}
+inline float get(const ew::SettingsStore& s, const FloatKey& k) { return get(s, k, k.absent); }
 inline std::string get(const ew::SettingsStore& s, const StringKey& k) { return s.get_string(k.name, k.absent); }
 
 inline void set(ew::SettingsStore& s, const IntKey& k, int v) { s.set_int(k.name, v); }

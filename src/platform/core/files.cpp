@@ -30,10 +30,14 @@ bool DataFolder::open(std::string* error) {
         if (error) *error = "no data folder: the platform offers none; give one with --data-dir";
         return false;
     }
-    std::error_code ec;
-    fs::create_directories(path_, ec);
-    if (!fs::is_directory(path_)) {
-        if (error) *error = "cannot create the data folder " + path_ + (ec ? ": " + ec.message() : "");
+    // Only the error_code forms: a folder under a parent that cannot be searched must give a
+    // message, not an exception nobody catches.
+    std::error_code made;
+    fs::create_directories(path_, made);
+    std::error_code seen;
+    if (!fs::is_directory(path_, seen)) {
+        const std::error_code& why = made ? made : seen;
+        if (error) *error = "cannot create the data folder " + path_ + (why ? ": " + why.message() : "");
         return false;
     }
     const std::string probe = path_of(".write-test");

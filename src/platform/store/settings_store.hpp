@@ -8,7 +8,8 @@ struct sqlite3;
 namespace ew {
 
 // Typed key-value settings in a SQLite file, one table:
-//   settings(key TEXT PRIMARY KEY, type TEXT CHECK(type IN ('int','float','string')), value)
+//   settings(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN ('int','float','string')),
+//            value NOT NULL)
 // Every write is its own committed transaction, so a crash right after it keeps it. Values are
 // bound as parameters, never spliced into SQL.
 class SettingsStore {
@@ -20,13 +21,19 @@ public:
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
+    // Opens or creates the store. A file that holds no usable store (not a database, damaged, a
+    // table of another layout) is renamed to "<path>.corrupt-<UTC time>", logged, and an empty
+    // store starts in its place. False with a message when the file cannot be used and must not
+    // be moved: it is read-only, locked or unreadable.
     bool open(const std::string& path, std::string* error);
     void close();
     bool is_open() const { return db_ != nullptr; }
 
     bool has(std::string_view key) const;
     std::optional<Type> type_of(std::string_view key) const;
-    // A key stored with another type reads as the default.
+    // A key stored with another type, or a value that does not fit the type (text in an int, an
+    // int outside 32 bits, a float that is not finite), reads as the default and logs one line
+    // naming the key, what it holds and what is used.
     int get_int(std::string_view key, int def = 0) const;
     float get_float(std::string_view key, float def = 0.0f) const;
     std::string get_string(std::string_view key, std::string_view def = {}) const;
@@ -38,6 +45,11 @@ public:
     void remove_all();
 
 private:
+    // Why a file could not become the store: something not to touch (read-only, locked, failing
+    // disk), or a file that holds no usable store and may be moved aside.
+    enum class Refusal { none, fatal, unusable };
+    Refusal try_open(const std::string& path, std::string* why);
+    std::string foreign_layout() const;
     bool exec(const char* sql, std::string* error) const;
     void report(const char* what) const;
 

@@ -1,6 +1,6 @@
-// Hostile text in the XML files the game reads (the counters file, language files, animation
-// clips and controllers): each reader refuses the whole file, says why, and the game goes on with
-// what it had. The big inputs are made here, never kept as files.
+// Hostile text in the XML files the game reads (the counters file, the block-button file,
+// language files, animation clips and controllers): each reader refuses the whole file, says
+// why, and the game goes on with what it had. The big inputs are made here, never kept as files.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "control/block_buttons_file.hpp"
 #include "localisation/lang_file.hpp"
 #include "persistence/Time_saver.hpp"
 #include "platform/anim/clip.hpp"
@@ -181,6 +182,7 @@ TEST(XmlReaders, CountersFileKeepsItsDefaultsAndIsLeftAsItWas) {
 }
 
 TEST(XmlReaders, LanguageFileChangesNothingAndNamesTheFile) {
+    logging::set_echo(false);
     testing_support::TempDir dir;
     Assets assets(dir.path());
     std::filesystem::create_directories(dir.file("Lang"));
@@ -194,6 +196,22 @@ TEST(XmlReaders, LanguageFileChangesNothingAndNamesTheFile) {
         logging::clear_tail();
         EXPECT_FALSE(lang_file::read(assets, files, 0, "test"));
         EXPECT_TRUE(logging::tail_contains("Lang/EN"));
+    }
+}
+
+TEST(XmlReaders, BlockButtonFileSwapsNothing) {
+    logging::set_echo(false);
+    testing_support::TempDir dir;
+    const DataFolder folder(dir.path());
+    const std::string good = "<btn_inv value=\"True\"/>";
+    dir.write("params.xml", file_of("params", good));
+    ASSERT_EQ(block_buttons_file::read_invert(folder), std::optional<bool>(true));
+    for (const Shape& s : hostile_shapes()) {
+        SCOPED_TRACE(s.name);
+        dir.write("params.xml", s.make("params", good));
+        logging::clear_tail();
+        EXPECT_EQ(block_buttons_file::read_invert(folder), std::nullopt);
+        EXPECT_TRUE(logging::tail_contains("params.xml is not well-formed"));
     }
 }
 

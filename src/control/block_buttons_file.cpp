@@ -24,8 +24,12 @@ void for_each_btn_inv(ew::xml::Element& e, const std::function<void(ew::xml::Ele
 std::optional<bool> read_invert(const ew::DataFolder& folder) {
     const auto text = folder.read_text(kName);
     if (!text) return std::nullopt;
-    const auto doc = ew::xml::parse(*text);
-    if (!doc) return std::nullopt;
+    std::string error;
+    const auto doc = ew::xml::parse(*text, &error);
+    if (!doc) {
+        ew::log_warn(std::string(kName) + " is not well-formed, the block buttons stay as they are: " + error);
+        return std::nullopt;
+    }
     std::optional<bool> invert;
     ew::xml::walk(*doc, [&](const ew::xml::Element& e) {
         if (e.name != kElement) return;

@@ -80,6 +80,38 @@ std::optional<Vec2> svg_view_size(const std::string& bytes) {
     return std::nullopt;
 }
 
+// The same picture showing only the window at `origin` (in viewBox units from its top-left)
+// of `size` units: the root's width, height and viewBox are replaced. Empty when it has no root.
+std::string svg_window(const std::string& bytes, Vec2 origin, Vec2 size) {
+    const auto root = bytes.find("<svg");
+    if (root == std::string::npos) return {};
+    const auto end = bytes.find('>', root);
+    if (end == std::string::npos) return {};
+    std::string tag = bytes.substr(root, end - root);
+    float min_x = 0, min_y = 0;
+    for (const char* name : {" viewBox=", " width=", " height="}) {
+        const auto at = tag.find(name);
+        if (at == std::string::npos) continue;
+        const auto open = at + std::strlen(name);
+        if (open >= tag.size() || (tag[open] != '"' && tag[open] != '\'')) continue;
+        const auto close = tag.find(tag[open], open + 1);
+        if (close == std::string::npos) continue;
+        if (name[1] == 'v') {
+            std::string v = tag.substr(open + 1, close - open - 1);
+            std::replace(v.begin(), v.end(), ',', ' ');
+            char* next = nullptr;
+            min_x = std::strtof(v.c_str(), &next);
+            min_y = std::strtof(next, nullptr);
+        }
+        tag.erase(at, close + 1 - at);
+    }
+    char attrs[160];
+    std::snprintf(attrs, sizeof attrs, " width=\"%.9g\" height=\"%.9g\" viewBox=\"%.9g %.9g %.9g %.9g\"", size.x, size.y,
+                  min_x + origin.x, min_y + origin.y, size.x, size.y);
+    tag.insert(4, attrs);
+    return bytes.substr(0, root) + tag + bytes.substr(end);
+}
+
 // The ranges of u, v, u + v and u - v over the corners of the texels that are not fully clear.
 void opaque_bounds(const SDL_Surface* s, float lo[4], float hi[4]) {
     for (int i = 0; i < 4; ++i) lo[i] = 1e30f, hi[i] = -1e30f;
@@ -97,6 +129,24 @@ void opaque_bounds(const SDL_Surface* s, float lo[4], float hi[4]) {
         lo[2] = std::min(lo[2], fa + fy), hi[2] = std::max(hi[2], fb + fy + 2);
         lo[3] = std::min(lo[3], fa - fy - 1), hi[3] = std::max(hi[3], fb - fy + 1);
     }
+}
+
+bool all_opaque(const SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                                 static_cast<std::size_t>(y) * s->pitch);
+        std::uint32_t all = 0xFFFFFFFFu;
+        for (int x = 0; x < s->w; ++x) all &= row[x];
+        if ((all >> 24) != 255) return false;
+    }
+    return true;
+}
+
+// Whole picture, upright: the top edge runs along x and the left edge along y.
+bool upright(const Vec2 q[4], Vec2 uv0, Vec2 uv1) {
+    const bool whole = (uv0.x == 0 || uv0.x == 1) && (uv1.x == 1 - uv0.x) && uv0.y == 0 && uv1.y == 1;
+    return whole && q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x && q[1].x > q[0].x &&
+           q[3].y > q[0].y;
 }
 
 }  // namespace
@@ -131,6 +181,9 @@ void Renderer::release_caches() {
         if (e.pixels.surface) SDL_FreeSurface(e.pixels.surface);
     }
     sprites_.clear();
+    for (auto& [k, b] : backdrops_)
+        for (SpriteEntry& e : b.strips) free_entry(e);
+    backdrops_.clear();
     for (auto& [k, e] : texts_) {
         if (e.block.texture) SDL_DestroyTexture(e.block.texture);
         if (e.pixels.surface) SDL_FreeSurface(e.pixels.surface);
@@ -157,7 +210,24 @@ void Renderer::begin_frame(Color clear) {
     ++frame_;
     has_clip_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    clear_target(clear);
+    clear_color_ = clear;
+    clear_pending_ = true;
+}
+
+void Renderer::settle_clear() {
+    if (!clear_pending_) return;
+    clear_pending_ = false;
+    const bool had_clip = has_clip_;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    has_clip_ = false;
+    clear_target(clear_color_);
+    if (had_clip) set_clip(&clip_);
+}
+
+void Renderer::free_entry(SpriteEntry& e) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    if (e.pixels.surface) SDL_FreeSurface(e.pixels.surface);
+    e = {};
 }
 
 void Renderer::clear_target(Color clear) {
@@ -167,11 +237,22 @@ void Renderer::clear_target(Color clear) {
 }
 
 void Renderer::end_frame() {
+    settle_clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     evict();
 }
 
 void Renderer::evict() {
+    // A backdrop unseen for a while belongs to a scene that is gone: it is large.
+    constexpr std::uint64_t kBackdropKeepFrames = 300;
+    for (auto it = backdrops_.begin(); it != backdrops_.end();) {
+        if (it->second.last_used + kBackdropKeepFrames < frame_) {
+            for (SpriteEntry& e : it->second.strips) free_entry(e);
+            it = backdrops_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     if (texts_.size() <= kTextCacheSoftLimit) return;
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.last_used + kTextKeepFrames < frame_) {
@@ -199,6 +280,7 @@ void Renderer::set_clip(const Rect* px) {
 
 void Renderer::fill_quad(const Vec2 corners[4], Color c) {
     if (c.a <= 0) return;
+    settle_clear();
     const SDL_Color col = to_sdl(c);
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, corners[i].y}, col, {0, 0}};
@@ -208,6 +290,7 @@ void Renderer::fill_quad(const Vec2 corners[4], Color c) {
 
 void Renderer::fill_rect(const Rect& px, Color c) {
     if (c.a <= 0 || px.w <= 0 || px.h <= 0) return;
+    settle_clear();
     const SDL_Color col = to_sdl(c);
     SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
     const SDL_FRect r{px.x, px.y, px.w, px.h};
@@ -253,37 +336,158 @@ Renderer::SpriteEntry* Renderer::sprite_texture(const std::string& path, Vec2 px
         return it->second.texture ? &it->second : nullptr;
     }
     const int w = bw, h = std::max(1, static_cast<int>(std::lround(bw / aspect)));
-    SDL_RWops* rw = SDL_RWFromConstMem(f->bytes.data(), static_cast<int>(f->bytes.size()));
+    SpriteEntry e = rasterise(f->bytes, w, h, path);
+    if (!e.texture) f->ok = false;  // never try again this run
+    auto& slot = sprites_[key] = e;
+    return slot.texture ? &slot : nullptr;
+}
+
+Renderer::SpriteEntry Renderer::rasterise(const std::string& svg, int w, int h, const std::string& path) {
+    ++rasterised_;
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
     if (rw) SDL_RWclose(rw);
-    SDL_Texture* tex = nullptr;
-    Pixels pixels;
+    SpriteEntry e;
+    e.last_used = frame_;
     if (s) {
         // In the target's own pixel format, so the software blitters need no conversion.
         if (SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
             SDL_FreeSurface(s);
             s = conv;
         }
-        tex = SDL_CreateTextureFromSurface(renderer_, s);
-        if (keeps_pixels() && tex) {
-            pixels.surface = s;
-            opaque_bounds(s, pixels.lo, pixels.hi);
+        e.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        if (keeps_pixels() && e.texture) {
+            e.pixels.surface = s;
+            opaque_bounds(s, e.pixels.lo, e.pixels.hi);
+            e.pixels.opaque = all_opaque(s);
+        } else {
+            SDL_FreeSurface(s);
         }
-        else SDL_FreeSurface(s);
     }
-    if (tex) {
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    if (e.texture) {
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
     } else {
         log_warn("cannot rasterise sprite " + path + ": " + SDL_GetError());
-        f->ok = false;  // never try again this run
     }
-    auto& slot = sprites_[key] = {tex, pixels, frame_};
-    return tex ? &slot : nullptr;
+    return e;
+}
+
+bool Renderer::is_backdrop_size(Vec2 px) const {
+    return px.x > static_cast<float>(width()) + 0.5f || px.y > static_cast<float>(height()) + 0.5f;
+}
+
+Renderer::Backdrop* Renderer::backdrop(const std::string& path, Vec2 px_size) {
+    SpriteFile* f = sprite_file(path);
+    if (!f) return nullptr;
+    const float scale = std::max(std::abs(px_size.x) / f->view_size.x, std::abs(px_size.y) / f->view_size.y);
+    const int w = static_cast<int>(std::ceil(f->view_size.x * scale - 1e-3f));
+    const int h = static_cast<int>(std::ceil(f->view_size.y * scale - 1e-3f));
+    // Beyond this a strip would be huge: such a zoom goes through the capped path.
+    if (w < 1 || h < 1 || h > 4096 || w > 32768) return nullptr;
+    auto it = backdrops_.find(path);
+    if (it != backdrops_.end()) {
+        Backdrop& b = it->second;
+        if (std::abs(b.scale - scale) <= kBackdropRescale * b.scale) {
+            b.last_used = frame_;
+            return &b;
+        }
+        for (SpriteEntry& e : b.strips) free_entry(e);
+        backdrops_.erase(it);
+    }
+    Backdrop& b = backdrops_[path];
+    b.scale = scale;
+    b.width = w;
+    b.height = h;
+    const int n = (w + kBackdropStrip - 1) / kBackdropStrip;
+    b.strips.resize(static_cast<std::size_t>(n));
+    b.made.assign(static_cast<std::size_t>(n), false);
+    b.last_used = frame_;
+    return &b;
+}
+
+Renderer::SpriteEntry& Renderer::backdrop_strip(const std::string& path, Backdrop& b, int i) {
+    SpriteEntry& e = b.strips[static_cast<std::size_t>(i)];
+    if (b.made[static_cast<std::size_t>(i)]) return e;
+    b.made[static_cast<std::size_t>(i)] = true;
+    const SpriteFile* f = sprite_file(path);
+    const int x0 = i * kBackdropStrip, w = std::min(kBackdropStrip, b.width - x0);
+    const std::string window = f ? svg_window(f->bytes, {static_cast<float>(x0) / b.scale, 0},
+                                              {static_cast<float>(w) / b.scale, static_cast<float>(b.height) / b.scale})
+                                 : std::string();
+    if (!window.empty()) e = rasterise(window, w, b.height, path);
+    return e;
+}
+
+int Renderer::prepare_steps(const std::string& path, Vec2 px_size) {
+    if (path.empty() || !sprite_file(path)) return 0;
+    if (is_backdrop_size(px_size))
+        if (Backdrop* b = backdrop(path, px_size)) return static_cast<int>(b->strips.size());
+    return 1;
+}
+
+void Renderer::prepare_step(const std::string& path, Vec2 px_size, int step) {
+    if (path.empty() || !sprite_file(path)) return;
+    if (is_backdrop_size(px_size)) {
+        if (Backdrop* b = backdrop(path, px_size)) {
+            if (step >= 0 && step < static_cast<int>(b->strips.size())) backdrop_strip(path, *b, step);
+            return;
+        }
+    }
+    if (step == 0) sprite_texture(path, px_size);
+}
+
+void Renderer::draw_backdrop(const std::string& path, Backdrop& b, const Vec2 q[4], Vec2 uv0, Vec2 uv1, Color c) {
+    const bool flipped = uv0.x == 1;
+    const float x0 = q[0].x, x1 = q[1].x, y0 = q[0].y, y1 = q[3].y;
+    b.last_used = frame_;
+    Rect view{0, 0, static_cast<float>(width()), static_cast<float>(height())};
+    if (const Rect* cl = clip()) view = *cl;
+    // Only the strips inside the view are rasterised and drawn.
+    struct Piece {
+        SpriteEntry* e;
+        Vec2 q[4];
+        Vec2 uv0, uv1;
+    };
+    std::vector<Piece> pieces;
+    bool opaque = true;
+    // Screen pixels per texel; within a fraction of a pixel over the whole picture it is one, so
+    // every strip goes straight onto the screen, texel for pixel.
+    auto per_texel = [](float span, int texels) {
+        const float k = span / static_cast<float>(texels);
+        return std::abs(k - 1) * static_cast<float>(texels) < 0.75f ? 1.0f : k;
+    };
+    const float kx = per_texel(x1 - x0, b.width), ky = per_texel(y1 - y0, b.height);
+    const float bottom = y0 + ky * static_cast<float>(b.height);
+    for (int i = 0; i < static_cast<int>(b.strips.size()); ++i) {
+        // The strip's texels [a, e) from the picture's left edge.
+        const int a = i * kBackdropStrip, e_ = std::min(b.width, a + kBackdropStrip);
+        const float left = x0 + kx * static_cast<float>(flipped ? b.width - e_ : a);
+        const float right = x0 + kx * static_cast<float>(flipped ? b.width - a : e_);
+        if (right <= view.x || left >= view.x + view.w || bottom <= view.y || y0 >= view.y + view.h) continue;
+        SpriteEntry& e = backdrop_strip(path, b, i);
+        if (!e.texture) return;
+        opaque = opaque && e.pixels.opaque;
+        pieces.push_back({&e, {{left, y0}, {right, y0}, {right, bottom}, {left, bottom}}, {flipped ? 1.0f : 0.0f, 0},
+                          {flipped ? 0.0f : 1.0f, 1}});
+    }
+    // An opaque picture over the whole target leaves nothing of the clear to see.
+    const bool covers = !clip() && x0 <= 0 && y0 <= 0 && x0 + kx * static_cast<float>(b.width) >= static_cast<float>(width()) &&
+                        bottom >= static_cast<float>(height()) && opaque && keeps_pixels();
+    if (covers && c.r >= 1 && c.g >= 1 && c.b >= 1 && c.a >= 1) clear_pending_ = false;
+    settle_clear();
+    for (Piece& p : pieces) blit_quad(p.e->texture, p.e->pixels, p.q, p.uv0, p.uv1, c);
 }
 
 bool Renderer::draw_sprite(const std::string& path, const Vec2 corners[4], Vec2 uv0, Vec2 uv1, Color c, Vec2 px_size) {
     if (path.empty() || c.a <= 0) return false;
+    if (upright(corners, uv0, uv1) && is_backdrop_size(px_size)) {
+        if (Backdrop* b = backdrop(path, px_size)) {
+            draw_backdrop(path, *b, corners, uv0, uv1, c);
+            return true;
+        }
+    }
+    settle_clear();
     SpriteEntry* e = sprite_texture(path, px_size);
     if (!e) return false;
     blit_quad(e->texture, e->pixels, corners, uv0, uv1, c);
@@ -380,6 +584,7 @@ Vec2 Renderer::measure_text(const std::string& text, const Rect& px, const TextS
 
 void Renderer::draw_text(const std::string& text, const Rect& px, const TextStyle& style) {
     if (text.empty() || style.color.a <= 0 || px.w < 1 || px.h < 1) return;
+    settle_clear();
     const int size = fitted_size(text, px, style);
     const int wrap = style.wrap ? std::max(1, static_cast<int>(px.w)) : 0;
     const TextEntry* e = text_entry(text, size, style.bold, wrap, style.align);
@@ -588,7 +793,10 @@ public:
     bool save_png(const std::string& path, std::string* error) override {
         return save_pixels(pixels(), surface_->w, surface_->h, path, error);
     }
-    std::vector<std::uint32_t> pixels() override { return read_back(sdl(), surface_->w, surface_->h); }
+    std::vector<std::uint32_t> pixels() override {
+        settle_clear();
+        return read_back(sdl(), surface_->w, surface_->h);
+    }
 
 private:
     SDL_Surface* surface_;
@@ -605,7 +813,10 @@ public:
     bool save_png(const std::string& path, std::string* error) override {
         return save_pixels(pixels(), width(), height(), path, error);
     }
-    std::vector<std::uint32_t> pixels() override { return read_back(sdl(), width(), height()); }
+    std::vector<std::uint32_t> pixels() override {
+        settle_clear();
+        return read_back(sdl(), width(), height());
+    }
 };
 
 }  // namespace
@@ -642,20 +853,22 @@ void SoftwareRenderer::blit_quad(SDL_Texture* tex, const Pixels& px, const Vec2 
     const std::uint32_t ca = col.a, cr = col.r, cg = col.g, cb = col.b;
     const Tint tint{cr, cg, cb, ca};
     const bool plain = cr == 255 && cg == 255 && cb == 255 && ca == 255;
-    // The whole picture at its own size on whole pixels (text): each pixel centre falls in the
-    // middle of its texel, so rows of texels go straight onto rows of pixels.
+    // The whole picture upright at its own size (text, backdrop strips): a texel a pixel, so rows
+    // of texels go straight onto rows of pixels. The pixel centre x + 0.5 samples texel
+    // floor(x + 0.5 - q0.x), as the general path below does.
     const float ftw = static_cast<float>(tw), fth = static_cast<float>(th);
-    if (uv0.x == 0 && uv0.y == 0 && uv1.x == 1 && uv1.y == 1 && q[0].x == std::floor(q[0].x) &&
-        q[0].y == std::floor(q[0].y) && std::abs(q[0].x) < 1e6f && std::abs(q[0].y) < 1e6f && q[1].x == q[0].x + ftw &&
-        q[1].y == q[0].y && q[2].x == q[1].x && q[2].y == q[0].y + fth && q[3].x == q[0].x && q[3].y == q[2].y) {
-        const int ox = static_cast<int>(q[0].x), oy = static_cast<int>(q[0].y);
+    if (uv0.x == 0 && uv0.y == 0 && uv1.x == 1 && uv1.y == 1 && std::abs(q[0].x) < 1e6f && std::abs(q[0].y) < 1e6f &&
+        q[1].x == q[0].x + ftw && q[1].y == q[0].y && q[2].x == q[1].x && q[2].y == q[0].y + fth && q[3].x == q[0].x &&
+        q[3].y == q[2].y) {
+        const int ox = static_cast<int>(std::ceil(q[0].x - 0.5f)), oy = static_cast<int>(std::ceil(q[0].y - 0.5f));
         const int xa = std::max(bx0, ox), xb = std::min(bx1, ox + tw);
         for (int y = std::max(y0, oy); y < std::min(y1, oy + th) && xa < xb; ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) +
                                                          static_cast<std::size_t>(y) * surface_->pitch);
             const auto* texels = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(src->pixels) +
                                                                         static_cast<std::size_t>(y - oy) * src->pitch);
-            if (plain) blend_row<false>(row + xa, texels + (xa - ox), xb - xa, tint);
+            if (plain && px.opaque) std::memcpy(row + xa, texels + (xa - ox), sizeof(std::uint32_t) * (xb - xa));
+            else if (plain) blend_row<false>(row + xa, texels + (xa - ox), xb - xa, tint);
             else blend_row<true>(row + xa, texels + (xa - ox), xb - xa, tint);
         }
         return;

@@ -47,6 +47,9 @@ public:
     int width() const;
     int height() const;
 
+    // Starts a frame cleared to `clear`. The clear waits for the first drawing call and is
+    // skipped when an opaque picture covers the whole target (the arena's backdrop): every
+    // drawing call below settles it first.
     virtual void begin_frame(Color clear);
     // Window: shows the picture. Software: the picture stays in the surface.
     virtual void end_frame();
@@ -61,6 +64,9 @@ public:
     void fill_rect(const Rect& px, Color c);
     // Draws the part [u0,u1]x[v0,v1] of a sprite onto the quad, rasterised for about
     // `px_size` pixels. False when the sprite cannot be had (logged once per path).
+    // A whole picture drawn upright and larger than the target (a backdrop) is rasterised at
+    // exactly its drawn scale, in strips, each when it is first seen; it is rasterised anew
+    // when its drawn size changes by more than kBackdropRescale.
     bool draw_sprite(const std::string& path, const Vec2 corners[4], Vec2 uv0, Vec2 uv1, Color c, Vec2 px_size);
     // Lays text into the rectangle (centred vertically) and draws it.
     void draw_text(const std::string& text, const Rect& px, const TextStyle& style);
@@ -71,6 +77,16 @@ public:
 
     // The SVG viewBox size of a sprite, in its own units; empty when the file is missing.
     std::optional<Vec2> sprite_view_size(const std::string& path);
+
+    // Rasterising ahead (a scene load), so that the first frame that shows a picture finds it
+    // ready: how many steps a picture drawn upright at `px_size` takes (one, or one a backdrop
+    // strip), and one of those steps. Nothing is drawn.
+    int prepare_steps(const std::string& path, Vec2 px_size);
+    void prepare_step(const std::string& path, Vec2 px_size, int step);
+    // Pictures rasterised so far by this renderer (strips count one each).
+    std::size_t rasterised() const { return rasterised_; }
+    static constexpr float kBackdropRescale = 0.02f;
+    static constexpr int kBackdropStrip = 512;  // pixels
 
     SDL_Renderer* sdl() const { return renderer_; }
     App& app() const { return app_; }
@@ -84,6 +100,7 @@ protected:
         // u - v over their corners (an octagon around the picture). lo > hi when all are clear.
         float lo[4] = {0, 0, 0, 0};
         float hi[4] = {-1, -1, -1, -1};
+        bool opaque = false;  // every texel fully opaque
     };
     // Draws a textured quad. The SDL path goes through the renderer's geometry; the software
     // backend overrides it with its own affine span filler, which is many times faster there.
@@ -94,6 +111,8 @@ protected:
     virtual void clear_target(Color c);
     // The clip in force (whole target when none).
     const Rect* clip() const { return has_clip_ ? &clip_ : nullptr; }
+    // Carries out the clear of begin_frame if it is still waiting.
+    void settle_clear();
     void release_caches();
     void destroy_renderer();
 
@@ -113,8 +132,24 @@ private:
         Pixels pixels;
         std::uint64_t last_used = 0;
     };
+    // A backdrop: the whole picture at `scale` pixels per viewBox unit, in strips of
+    // kBackdropStrip pixels side by side; a strip has no texture until it is rasterised.
+    struct Backdrop {
+        float scale = 0;
+        int width = 0, height = 0;
+        std::vector<SpriteEntry> strips;
+        std::vector<bool> made;
+        std::uint64_t last_used = 0;
+    };
     SpriteFile* sprite_file(const std::string& path);
     SpriteEntry* sprite_texture(const std::string& path, Vec2 px_size);
+    // Rasterises SVG text at w x h pixels; no texture when it cannot.
+    SpriteEntry rasterise(const std::string& svg, int w, int h, const std::string& path);
+    bool is_backdrop_size(Vec2 px_size) const;
+    Backdrop* backdrop(const std::string& path, Vec2 px_size);
+    SpriteEntry& backdrop_strip(const std::string& path, Backdrop& b, int i);
+    void draw_backdrop(const std::string& path, Backdrop& b, const Vec2 corners[4], Vec2 uv0, Vec2 uv1, Color c);
+    void free_entry(SpriteEntry& e);
     TTF_Font* font(int px, bool bold);
     TextEntry* text_entry(const std::string& text, int px, bool bold, int wrap_px, int align);
     const TextBlock* text_block(const std::string& text, int px, bool bold, int wrap_px, int align);
@@ -127,7 +162,11 @@ private:
     std::unordered_map<std::string, SpriteEntry> sprites_;
     std::unordered_map<int, TTF_Font*> fonts_;
     std::unordered_map<std::string, TextEntry> texts_;
+    std::unordered_map<std::string, Backdrop> backdrops_;
     std::uint64_t frame_ = 0;
+    std::size_t rasterised_ = 0;
+    Color clear_color_;
+    bool clear_pending_ = false;
     Rect clip_;
     bool has_clip_ = false;
     bool ttf_ok_ = false;

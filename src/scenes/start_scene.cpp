@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "battle/gold_spawner.hpp"
+#include "battle/roster.hpp"
 #include "common/scene_names.hpp"
 #include "combat/weapon_skins_man.hpp"
 #include "control/Difficulty.hpp"
+#include "frontend/Enemy_figure.hpp"
 #include "frontend/Inv_btn_option.hpp"
 #include "frontend/Slide.hpp"
 #include "frontend/Start_scene_man.hpp"
@@ -29,6 +31,8 @@
 #include "platform/store/settings_store.hpp"
 #include "platform/ui/ui_kit.hpp"
 #include "scenes/scenes.hpp"
+#include "platform/render/stage.hpp"
+#include "scenes/fighter_template.hpp"
 #include "scenes/gold_text.hpp"
 
 namespace {
@@ -72,10 +76,44 @@ struct MenuTables {
     Ref<Label> notice_close;
 };
 
-// The enemies a campaign level can bring, shown in its group of the set-up dialog.
-// TODO(figures): figures wearing the roster's equipment once the roster and the UI's world
-// figure are in; until then the group stays empty.
-void add_level_figures(SceneObject& group, int level) {}
+// The enemies a campaign level can bring, in the order they come: every entry of the tiers
+// the level draws from (its first enemies' tier, then its last one's).
+constexpr std::array<std::array<int, 2>, To_battle_tbl::kLevelCount> kLevelTiers{{
+    {0, 0}, {0, 1}, {1, 2}, {2, 3}, {3, 4}, {5, 5}}};
+constexpr float kFigureSpacing = 3.4f;   // world units between two figures' feet
+constexpr float kFigureViewHalf = 3.5f;  // world units from the middle of a view to its top
+constexpr float kStageSpacing = 100.0f;  // the stages stand far apart and far from the arena
+
+// A level's figures on a stage of their own, seen through the group's rectangle. The stage
+// hangs under the group, so it is built, drawn and moved only while its level is chosen.
+void add_level_figures(Cast& c, SceneObject& group, int level) {
+    SceneObject& stage = c.s.create("stage", &group);
+    stage.add<Stage>();
+    stage.transform.set_position({kStageSpacing * static_cast<float>(level + 1), -kStageSpacing});
+    std::vector<const roster::Enemy*> enemies;
+    const auto [first, last] = kLevelTiers[static_cast<std::size_t>(level)];
+    for (int tier = first; tier <= last; ++tier)
+        for (const roster::Enemy& e : roster::tier_entries(static_cast<roster::Tier>(tier))) enemies.push_back(&e);
+    const float left = -kFigureSpacing * static_cast<float>(enemies.size() - 1) / 2;
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+        const roster::Enemy& e = *enemies[i];
+        scenes::FighterSpec spec;
+        spec.name = std::string(e.name);
+        spec.look = scenes::FighterLook::enemy;
+        spec.facing_right = false;
+        spec.add_fighter = [&e](SceneObject& root) -> Player_contr& {
+            auto& f = root.add<Enemy_figure>();
+            f.Set_params(e.sword, e.dagger, e.armor, e.helmet);
+            return f;
+        };
+        c.s.instantiate(scenes::fighter_template(spec), &stage)
+            .transform.local_position = {left + kFigureSpacing * static_cast<float>(i), 0};
+    }
+    StageView& view = group.add<StageView>();
+    view.stage = stage;
+    view.offset = {0, scenes::kBodyHeight / 2};
+    view.ortho_size = kFigureViewHalf;
+}
 
 // A button that clicks and then does `act`; its handler lives as long as the scene's Logic.
 template <class F>
@@ -225,7 +263,7 @@ SceneObject& build_dialog(Cast& c, MenuTables& t) {
     kit::at(figures, {0.5f, 0});
     for (int k = 0; k < To_battle_tbl::kLevelCount; ++k) {
         SceneObject& group = kit::fill(figures, "enemies_" + std::to_string(k + 1));
-        add_level_figures(group, k);
+        add_level_figures(c, group, k);
         group.set_active(k == 0);
         tbl.enemy_imgs.emplace_back(group);
     }
@@ -444,23 +482,6 @@ namespace scenes {
 void build_start_scene(Scene& s) {
     build_world(s);
 
-    // Sounds: the click every button makes, and the menu music.
-    SceneObject& click_obj = s.create(scene_names::button_sound);
-    AudioSource& click = click_obj.add<AudioSource>();
-    click.clip = "sounds/click.wav";
-    click_obj.add<button_sound_set>();
-    AudioSource& music = s.create("Music").add<AudioSource>();
-    music.clip = "sounds/music_menu.wav";
-    music.loop = true;
-    music.play_on_start = true;
-
-    SceneObject& arsenal = s.create(scene_names::weapon_images);
-    auto& skins = arsenal.add<weapon_skins_man>();
-    skins.swords = weapon_skins_man::sword_sprites();
-    skins.daggers = weapon_skins_man::dagger_sprites();
-    skins.helmets = weapon_skins_man::helmet_sprites();
-    skins.armor = weapon_skins_man::armour_sprites();
-
     SceneObject& logic = s.create(scene_names::logic);
     auto& trans = logic.add<transfer_items>();
     auto& lang = logic.add<Start_sc_lang>();
@@ -469,8 +490,27 @@ void build_start_scene(Scene& s) {
     logic.add<Time_saver>();
     logic.add<Rate_game>();
     man.trans_scr = trans;
+
+    // Sounds: the click every button makes, and the menu music. Created after "Logic": the
+    // menu's start sets the click to the cross-scene volume, and the click's own start must
+    // come after it, so a first start plays it at full volume.
+    SceneObject& click_obj = s.create(scene_names::button_sound);
+    AudioSource& click = click_obj.add<AudioSource>();
+    click.clip = "sounds/click.wav";
+    click_obj.add<button_sound_set>();
+    AudioSource& music = s.create("Music").add<AudioSource>();
+    music.clip = "sounds/music_menu.wav";
+    music.loop = true;
+    music.play_on_start = true;
     man.music = music;
     man.btn_sound = click;
+
+    SceneObject& arsenal = s.create(scene_names::weapon_images);
+    auto& skins = arsenal.add<weapon_skins_man>();
+    skins.swords = weapon_skins_man::sword_sprites();
+    skins.daggers = weapon_skins_man::dagger_sprites();
+    skins.helmets = weapon_skins_man::helmet_sprites();
+    skins.armor = weapon_skins_man::armour_sprites();
 
     Cast c{s, logic, trans, lang, man, kit::canvas(s, "Canvas"), click};
     // Drawn in creation order: the menu at the bottom, the tables over it, the loading screen

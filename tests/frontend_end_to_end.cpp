@@ -3,6 +3,7 @@
 // second start on the same folder.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/store/settings_store.hpp"
@@ -77,6 +78,8 @@ TEST(StartSceneEndToEnd, FirstStartIntoABattleAndBack) {
     EXPECT_TRUE(shown(first, "Canvas/select_lang_tbl")) << object_line(first, "Canvas/select_lang_tbl");
     EXPECT_FALSE(shown(first, "Canvas/warning_tbl"));
     EXPECT_TRUE(has(object_line(first, "Logic"), "\"music_vol\": 0.5"));
+    EXPECT_TRUE(has(object_line(first, "Music"), "\"volume\": 0.5"));
+    EXPECT_TRUE(has(object_line(first, "ButtonSound"), "\"volume\": 1,")) << "no stored sound volume: full";
     EXPECT_TRUE(shown(run.dump("after_escape.json"), "Canvas/select_lang_tbl"));
 
     const std::string notice = run.dump("notice.json");
@@ -116,6 +119,63 @@ TEST(StartSceneEndToEnd, SecondStartShowsTheMenuInTheChosenLanguage) {
     EXPECT_FALSE(shown(second, "Canvas/select_lang_tbl"));
     EXPECT_FALSE(shown(second, "Canvas/warning_tbl")) << "the notice came once, at the first choice";
     EXPECT_TRUE(has(object_line(second, "Logic"), "\"lang_file\": \"DE\""));
+}
+
+// A returning player whose count has reached the rating limit: the prompt comes first, and
+// its answer, the options' switches and the menu's links reach the files and the platform.
+TEST(StartSceneEndToEnd, RatingPromptOptionsLinksAndQuit) {
+    GameRun run;
+    std::filesystem::create_directories(run.data());
+    run.dir.write("data/Data.xml",
+                  "<GameSettings><a_t value=\"0\"/><r_t value=\"11\"/><rated value=\"False\"/>"
+                  "<rate_limit value=\"11\"/></GameSettings>");
+    {
+        ew::SettingsStore store;
+        std::string error;
+        ASSERT_TRUE(store.open(run.data() + "/settings.sqlite", &error)) << error;
+        store.set_int("lang", 2);
+    }
+    const std::string script =
+        "frames 2\n"
+        "dump " + run.at("prompt.json") + "\n"
+        "tap-text Later\n"
+        "frames 2\n"
+        "tap-text Options\n"
+        "frames 2\n"
+        "tap-text Personalised ads\n"
+        "frames 2\n"
+        "tap-text Swap the block buttons\n"
+        "frames 2\n"
+        "dump " + run.at("options.json") + "\n"
+        "key tap escape\n"
+        "frames 2\n"
+        "dump " + run.at("closed.json") + "\n"
+        "tap-text More games\n"
+        "frames 2\n"
+        "tap-text Quit\n"
+        "frames 2\n"
+        "dump " + run.at("after_quit.json") + "\n";
+    const auto r = run.play(script);
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+
+    EXPECT_TRUE(shown(run.dump("prompt.json"), "Canvas/rate_tbl"));
+    const std::string counters = read_text(run.data() + "/Data.xml");
+    EXPECT_TRUE(has(counters, "<r_t value=\"0\"")) << counters;
+    EXPECT_TRUE(has(counters, "<rate_limit value=\"30\"")) << counters;
+
+    const std::string options = run.dump("options.json");
+    EXPECT_FALSE(shown(options, "Canvas/rate_tbl"));
+    EXPECT_TRUE(shown(options, "Canvas/options_tbl"));
+    EXPECT_TRUE(has(read_text(run.data() + "/params.xml"), "btn_inv value=\"True\""));
+    EXPECT_FALSE(shown(run.dump("closed.json"), "Canvas/options_tbl")) << "Escape closes the topmost table";
+
+    EXPECT_TRUE(has(r.output, "open link https://store.example/developer")) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(run.at("after_quit.json"))) << "Quit ends the run";
+
+    ew::SettingsStore store;
+    std::string error;
+    ASSERT_TRUE(store.open(run.data() + "/settings.sqlite", &error)) << error;
+    EXPECT_EQ(store.get_int("NoPersAds", -1), 1);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "platform/app/app.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/render/scene_draw.hpp"
 #include "platform/store/settings_store.hpp"
 #include "scenes/scenes.hpp"
 
@@ -59,15 +61,31 @@ std::unique_ptr<ew::App> game(benchmark::State& state) {
     return app;
 }
 
+// Headless runs draw only the frames a screenshot reads; these waits end at a drawn frame, as
+// they do in a window.
+bool draw(benchmark::State& state, ew::App& app, std::unique_ptr<ew::Renderer>& renderer) {
+    std::string error;
+    if (!renderer) renderer = ew::make_software_renderer(app, kWidth, kHeight, &error);
+    if (!renderer) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    ew::draw_scene(*renderer, app.scene());
+    renderer->end_frame();
+    return true;
+}
+
 // The application made and started, the start scene built, one frame run and drawn.
 void BM_StartToFirstMenuFrame(benchmark::State& state) {
     for (auto _ : state) {
         auto app = game(state);
         if (!app) return;
+        std::unique_ptr<ew::Renderer> renderer;
         app->load_scene_now(0);
         app->step_frame();
-        benchmark::DoNotOptimize(app->scene());
+        if (!draw(state, *app, renderer)) return;
         state.PauseTiming();
+        renderer.reset();
         app.reset();  // teardown is not part of the wait
         state.ResumeTiming();
     }
@@ -77,16 +95,19 @@ void BM_StartToFirstMenuFrame(benchmark::State& state) {
 void BM_MenuToBattle(benchmark::State& state) {
     auto app = game(state);
     if (!app) return;
+    std::unique_ptr<ew::Renderer> renderer;  // one for the whole run, as a window keeps its own
     for (auto _ : state) {
         state.PauseTiming();
         app->load_scene_now(0);
         app->step_frame();
+        if (!draw(state, *app, renderer)) return;
         auto* man = app->scene()->find_component<Start_scene_man>();
         state.ResumeTiming();
         man->To_battle();
         int frames = 0;
         while (app->active_scene_index() != 1 && frames++ < 1000) app->step_frame();
         app->step_frame();
+        if (!draw(state, *app, renderer)) return;
     }
 }
 

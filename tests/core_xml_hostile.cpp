@@ -181,6 +181,16 @@ TEST(XmlReaders, CountersFileKeepsItsDefaultsAndIsLeftAsItWas) {
     }
 }
 
+TEST(XmlReaders, TheGameStartsOverADeeplyNestedCountersFile) {
+    testing_support::TempDir dir;
+    const std::string text = file_of("GameSettings", "<r_t value=\"5\"/>", nested(40000));
+    dir.write("Data.xml", text);
+    const auto r = testing_support::run_game({"--headless", "--data-dir", dir.path(), "--frames", "5"});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_NE(r.output.find("Data.xml is not well-formed"), std::string::npos) << r.output;
+    EXPECT_TRUE(testing_support::read_text(dir.file("Data.xml")) == text);
+}
+
 TEST(XmlReaders, LanguageFileChangesNothingAndNamesTheFile) {
     logging::set_echo(false);
     testing_support::TempDir dir;

@@ -121,6 +121,22 @@ TEST(StartSceneEndToEnd, SecondStartShowsTheMenuInTheChosenLanguage) {
     EXPECT_TRUE(has(object_line(second, "Logic"), "\"lang_file\": \"DE\""));
 }
 
+// Without a pointer: the focus moves by arrows, Return presses, Escape closes the notice.
+TEST(StartSceneEndToEnd, KeysAloneReachALanguageTheNoticeAndTheTutorial) {
+    GameRun run;
+    const auto r = run.play(
+        "frames 2\nkey tap right\nframes 1\nkey tap right\nframes 1\nkey tap return\nframes 2\n"
+        "dump " + run.at("notice.json") + "\n"
+        "key tap escape\nframes 2\nkey tap down\nframes 1\nkey tap return\nframes 3\n"
+        "dump " + run.at("tutorial.json") + "\n");
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const std::string notice = run.dump("notice.json");
+    EXPECT_TRUE(has(object_line(notice, "Logic"), "\"lang_file\": \"ukr\"")) << "the second language";
+    EXPECT_TRUE(shown(notice, "Canvas/warning_tbl"));
+    const std::string tutorial = run.dump("tutorial.json");
+    EXPECT_TRUE(has(tutorial, "\"scene\": 1"));
+}
+
 // A returning player whose count has reached the rating limit: the prompt comes first, and
 // its answer, the options' switches and the menu's links reach the files and the platform.
 TEST(StartSceneEndToEnd, RatingPromptOptionsLinksAndQuit) {

@@ -407,6 +407,7 @@ void build_language(Cast& c, MenuTables& t) {
         SceneObject& flag = kit::box(b.object(), "Flag", {72, 48});
         kit::at(flag, {0, 0.5f}, {22, 0});
         b.object().find_child("Label")->get<UiRect>().stretch({0, 0}, {1, 1}, 104, 0, 14, 0);
+        caption(b).wrap = false;  // a long name shrinks instead
         Image& img = flag.add<Image>();
         img.sprite = {"sprites/ui/flag_" + std::to_string(i) + ".svg"};
         img.preserve_aspect = true;

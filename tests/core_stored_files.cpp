@@ -53,11 +53,14 @@ std::string random_bytes(std::size_t n, unsigned seed) {
     return out;
 }
 
-// The moved-aside files in a folder.
+// The moved-aside stores in a folder (their journal files not counted).
 std::vector<std::string> corrupt_copies(const std::string& folder) {
     std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(folder))
-        if (e.path().filename().string().rfind("settings.sqlite.corrupt-", 0) == 0) out.push_back(e.path().string());
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        const bool journal = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+        if (name.rfind("settings.sqlite.corrupt-", 0) == 0 && !journal) out.push_back(e.path().string());
+    }
     return out;
 }
 
@@ -97,12 +100,16 @@ TEST(StoreAtStartUp, AnUnusableStoreIsMovedAsideAndTheGameStartsEmpty) {
         TempDir dir;
         const std::string store = dir.file("settings.sqlite");
         c.make(store);
+        // A journal belongs to its store: left behind, it would be replayed into the new one.
+        const std::string journal = random_bytes(4096, 4);
+        write_file(store + "-wal", journal);
         const std::string before = read_text(store);
         const auto r = run_game({"--headless", "--data-dir", dir.path(), "--frames", "2"});
         EXPECT_EQ(r.exit_code, 0) << r.output;
         const auto copies = corrupt_copies(dir.path());
         ASSERT_EQ(copies.size(), 1u) << r.output;
         EXPECT_TRUE(read_text(copies[0]) == before) << "kept as it was, for a bug report";
+        EXPECT_TRUE(read_text(copies[0] + "-wal") == journal) << "the journal goes with it";
         // One line names the fault and both files.
         EXPECT_NE(r.output.find(store + " is unusable"), std::string::npos) << r.output;
         EXPECT_NE(r.output.find(c.why), std::string::npos) << r.output;

@@ -54,40 +54,41 @@ void SettingsStore::report(const char* what) const {
 
 SettingsStore::Refusal SettingsStore::try_open(const std::string& path, std::string* why) {
     close();
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        *why = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        close();
-        return Refusal::fatal;
-    }
-    // SQLite quietly falls back to reading only; the game would then lose every change.
-    if (sqlite3_db_readonly(db_, "main") == 1) {
-        *why = "the file is read-only";
-        close();
-        return Refusal::fatal;
-    }
-    sqlite3_busy_timeout(db_, 2000);
     auto refuse = [&](int code, std::string what) {
         *why = std::move(what);
         close();
         return code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? Refusal::unusable : Refusal::fatal;
     };
-    // Only reads until the file is known to be ours, so a file moved aside stays as it was.
-    int code = SQLITE_OK;
-    std::string verdict;
-    {  // the statement must be finished before a refusal closes the connection
-        Stmt check(db_, "PRAGMA quick_check(1)");
-        if (check && sqlite3_step(check.s) == SQLITE_ROW) {
-            const unsigned char* t = sqlite3_column_text(check.s, 0);
-            verdict = t ? reinterpret_cast<const char*>(t) : "";
-            if (verdict != "ok") code = SQLITE_CORRUPT;
-            std::replace(verdict.begin(), verdict.end(), '\n', ' ');  // it goes into one log line
-        } else {
-            code = sqlite3_errcode(db_);
-            verdict = sqlite3_errmsg(db_);
+    // An existing file is first only read, so that one moved aside stays as it was, journal
+    // files included (a writer would fold them in or delete them on closing).
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            return refuse(db_ ? sqlite3_errcode(db_) : SQLITE_NOMEM, db_ ? sqlite3_errmsg(db_) : "out of memory");
+        sqlite3_busy_timeout(db_, 2000);
+        int code = SQLITE_OK;
+        std::string verdict;
+        {  // the statement must be finished before a refusal closes the connection
+            Stmt check(db_, "PRAGMA quick_check(1)");
+            if (check && sqlite3_step(check.s) == SQLITE_ROW) {
+                const unsigned char* t = sqlite3_column_text(check.s, 0);
+                verdict = t ? reinterpret_cast<const char*>(t) : "";
+                if (verdict != "ok") code = SQLITE_CORRUPT;
+                std::replace(verdict.begin(), verdict.end(), '\n', ' ');  // it goes into one log line
+            } else {
+                code = sqlite3_errcode(db_);
+                verdict = sqlite3_errmsg(db_);
+            }
         }
+        if (code != SQLITE_OK) return refuse(code, code == SQLITE_CORRUPT ? "damaged: " + verdict : verdict);
+        if (std::string layout = foreign_layout(); !layout.empty()) return refuse(SQLITE_CORRUPT, layout);
+        close();
     }
-    if (code != SQLITE_OK) return refuse(code, code == SQLITE_CORRUPT ? "damaged: " + verdict : verdict);
-    if (std::string layout = foreign_layout(); !layout.empty()) return refuse(SQLITE_CORRUPT, layout);
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        return refuse(SQLITE_CANTOPEN, db_ ? sqlite3_errmsg(db_) : "out of memory");
+    // SQLite quietly falls back to reading only; the game would then lose every change.
+    if (sqlite3_db_readonly(db_, "main") == 1) return refuse(SQLITE_READONLY, "the file is read-only");
+    sqlite3_busy_timeout(db_, 2000);
     std::string err;
     if (!exec("PRAGMA journal_mode=WAL;", &err) || !exec("PRAGMA synchronous=FULL;", &err))
         return refuse(sqlite3_errcode(db_), err);

@@ -70,10 +70,11 @@ TEST(CommandLine, DataFolderIsCreatedOrRefusedClearly) {
 
 TEST(CommandLine, ScriptDrivesScenesAndDumpsThem) {
     TempDir dir;
-    // The menu's set-up dialog loads scene 1; scene 1 returns to 0 after 3 s of real time.
+    // The menu's set-up dialog loads scene 1; its pause table leads back to 0.
     dir.write("s.txt", "frames 2\ntap-text English\nframes 2\ntap-text Close\nframes 2\ntap-text To battle\n"
                        "frames 2\ntap-text Continue\nframes 3\ndump " + dir.file("battle.json") +
-                           "\nwait 3.2\ndump " + dir.file("back.json") + "\n");
+                           "\ntap Canvas/Controls/pause\nframes 2\ntap-text Main menu\nframes 3\ndump " +
+                           dir.file("back.json") + "\n");
     const auto r = run_game({"--headless", "--data-dir", dir.file("data"), "--script", dir.file("s.txt"),
                              "--dump", dir.file("end.json")});
     ASSERT_EQ(r.exit_code, 0) << r.output;

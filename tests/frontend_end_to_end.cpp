@@ -68,8 +68,11 @@ TEST(StartSceneEndToEnd, FirstStartIntoABattleAndBack) {
         "tap-text Continue\n"
         "frames 2\n"
         "dump " + run.at("battle.json") + "\n"
-        "wait 3.5\n"
+        "# Back through the battle's pause table.\n"
+        "tap Canvas/Controls/pause\n"
         "frames 2\n"
+        "tap-text Main menu\n"
+        "frames 3\n"
         "dump " + run.at("back.json") + "\n";
     const auto r = run.play(script);
     ASSERT_EQ(r.exit_code, 0) << r.output;

@@ -8,3 +8,18 @@ ew::Routine Fade_arrow::Fade() {
     co_await ew::wait_real(kShown);
     object().set_active(false);
 }
+
+void Arrow_blink::on_enable() { start_routine(Blink()); }
+
+void Arrow_blink::on_disable() {
+    for (auto& a : arrows)
+        if (a) a->set_active(false);
+}
+
+ew::Routine Arrow_blink::Blink() {
+    for (;;) {
+        for (auto& a : arrows)
+            if (a) a->set_active(true);
+        co_await ew::wait_real(period);
+    }
+}

@@ -1,6 +1,7 @@
 #include "battle/Status_bars.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "battle/Scene_manager.hpp"
 #include "combat/Player_contr.hpp"
@@ -82,4 +83,12 @@ void Status_bars::dump(ew::DumpWriter& out) const {
     out.field("survival", survival);
     out.field("enemy_set", enemy_set);
     out.field("stamina_glowing", stamina_glowing);
+}
+
+void Stamina_glow::update() {
+    if (!glow) return;
+    const bool on = anim && anim->get_bool("glowing");
+    // Real time: the warning keeps pulsing while the game is paused.
+    const double t = app().time().real_time();
+    glow->color.a = on ? 0.55f + 0.45f * static_cast<float>(std::sin(t * pulses_per_second * 6.2831853)) : 0.0f;
 }

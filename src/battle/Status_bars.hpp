@@ -52,3 +52,15 @@ private:
     bool survival = false;
     bool enemy_set = false;
 };
+
+// The glow behind the human fighter's stamina bar: pulses while the bar's animator holds
+// "glowing", invisible otherwise.
+class Stamina_glow : public ew::Component {
+public:
+    ew::Ref<ew::Animator> anim;
+    ew::Ref<ew::Image> glow;
+    float pulses_per_second = 2.5f;
+
+    void update() override;
+    const char* kind() const override { return "Stamina_glow"; }
+};

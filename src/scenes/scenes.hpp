@@ -13,6 +13,8 @@ void build_start_scene(ew::Scene& scene);
 // Extra scenes for looking at the game's pieces (see README).
 void register_contact_sheet(ew::App& app);
 void register_gallery(ew::App& app);
+// The battle (index 1).
+void build_battle_scene(ew::Scene& scene);
 // Every control and a few sprites, for screenshots of the interface.
 void build_gallery(ew::Scene& scene);
 }  // namespace scenes

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/app/app.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/scene_draw.hpp"
 #include "platform/render/sprite_slot.hpp"
+#include "platform/app/presenter.hpp"
+#include "scenes/scenes.hpp"
 #include "support/support.hpp"
 
 namespace {
@@ -118,6 +121,50 @@ TEST(Backdrop, RasterisedAgainOnlyWhenTheZoomChangesEnough) {
     cam.ortho_size = 4.6f * 0.8f;
     frame(*r, *app->scene());
     EXPECT_GT(r->rasterised(), first) << "a fifth closer";
+}
+
+}  // namespace
+
+namespace {
+
+// What the first frame of the duel rasterises, loaded in the background or built at once.
+std::size_t first_frame_rasterising(bool loaded_in_background, int* load_frames) {
+    TestApp app;
+    app->register_scene(0, {"empty", [](Scene&) {}, {}});
+    app->register_scene(5, scenes::duel_scene());
+    app->load_scene_now(0);
+    if (loaded_in_background) {
+        auto load = app->load_scene_async(5);
+        std::vector<float> progress;
+        while (!load->done && progress.size() < 100) {
+            app.frames(1);
+            progress.push_back(load->progress);
+        }
+        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+        *load_frames = static_cast<int>(progress.size());
+    } else {
+        app->load_scene_now(5);
+    }
+    app.frames(1);
+    EXPECT_EQ(app->active_scene_index(), 5);
+    Renderer& r = *app->presenter()->renderer();
+    const std::size_t before = r.rasterised();
+    draw_scene(r, app->scene());
+    r.end_frame();
+    return r.rasterised() - before;
+}
+
+// The background load rasterises the arena strip by strip, each a step of its progress; the
+// first frame then draws it without rasterising it.
+TEST(Backdrop, TheSceneLoadRasterisesTheArenaAheadOfItsFirstFrame) {
+    int load_frames = 0;
+    const std::size_t prepared = first_frame_rasterising(true, &load_frames);
+    int unused = 0;
+    const std::size_t cold = first_frame_rasterising(false, &unused);
+    // 4696 pixels of arena at 1280 x 720: ten strips, and the column.
+    EXPECT_GE(load_frames, 10);
+    // At least the three strips across the screen came ready.
+    EXPECT_GE(cold, prepared + 3) << "cold " << cold << ", prepared " << prepared;
 }
 
 }  // namespace

@@ -24,6 +24,9 @@ using ew::Vec2;
 
 constexpr float kDistance = 7.0f;  // the duel's striking distance
 constexpr float kArenaHalfWidth = 29.0f;
+constexpr float kCameraSize = 4.6f;
+constexpr const char* kArena = "sprites/arenas/arena_0.svg";
+constexpr const char* kColumn = "sprites/arenas/column_0.svg";
 
 // A fighter with the plain subclass duties; `keys` lets the player try the moves.
 class Duel_fighter : public Player_contr {
@@ -87,13 +90,13 @@ void build_duel(Scene& s) {
     SceneObject& arena = s.create("arena");
     arena.transform.local_position = {0, 6};
     auto& back = arena.add<ew::SpriteSlot>();
-    back.sprite = {"sprites/arenas/arena_0.svg"};
+    back.sprite = {kArena};
     back.sorting_order = -100;
     for (float x : {-14.0f, 14.0f}) {
         SceneObject& column = s.create("column", &arena);
         column.transform.set_position({x, 5});
         auto& slot = column.add<ew::SpriteSlot>();
-        slot.sprite = {"sprites/arenas/column_0.svg"};
+        slot.sprite = {kColumn};
         slot.sorting_order = -90;
     }
     add_floor(s, -kArenaHalfWidth, kArenaHalfWidth);
@@ -104,7 +107,12 @@ void build_duel(Scene& s) {
 
     SceneObject& cam = s.create("Camera");
     cam.transform.local_position = {0, 3.3f};
-    cam.add<ew::Camera>().ortho_size = 4.6f;
+    cam.add<ew::Camera>().ortho_size = kCameraSize;
+}
+
+ew::SceneDef duel_scene() {
+    // The backdrop is most of the rasterising; the fighters' parts are small.
+    return {"duel", build_duel, {}, {{kArena, {}}, {kColumn, {}}}, kCameraSize};
 }
 
 }  // namespace scenes

@@ -13,7 +13,7 @@ void register_all(App& app) {
     app.register_scene(1, {"battle", build_battle_scene, {}});
     register_contact_sheet(app);
     register_gallery(app);
-    app.register_named_scene("duel", {"duel", [](Scene& s) { void build_duel(Scene&); build_duel(s); }, {}});
+    app.register_named_scene("duel", duel_scene());
 }
 
 }  // namespace scenes

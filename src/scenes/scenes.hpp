@@ -3,6 +3,7 @@
 namespace ew {
 class App;
 class Scene;
+struct SceneDef;
 }
 
 namespace scenes {
@@ -17,4 +18,6 @@ void register_gallery(ew::App& app);
 void build_battle_scene(ew::Scene& scene);
 // Every control and a few sprites, for screenshots of the interface.
 void build_gallery(ew::Scene& scene);
+// Two fighters face to face on the meadow ("duel"), with the pictures its load rasterises.
+ew::SceneDef duel_scene();
 }  // namespace scenes

@@ -138,20 +138,32 @@ std::shared_ptr<SceneLoad> App::load_scene_async(int index) {
     }
     async_load_ = load;
     async_next_ = 0;
+    async_work_.clear();
+    const SceneDef& def = scenes_.at(index);
+    for (std::size_t i = 0; i < def.preload.size(); ++i) async_work_.push_back({-1, static_cast<int>(i)});
+    for (std::size_t p = 0; p < def.pictures.size(); ++p) {
+        const int steps = presenter_ ? presenter_->prepare_steps(def.pictures[p], def.ortho_size) : 0;
+        for (int k = 0; k < steps; ++k) async_work_.push_back({static_cast<int>(p), k});
+    }
     return load;
 }
 
 void App::advance_async_load() {
     if (!async_load_ || async_load_->done) return;
     const SceneDef& def = scenes_.at(async_load_->index);
-    // One file a frame, so the progress bar moves with the work.
-    if (async_next_ < def.preload.size()) {
-        const std::string& rel = def.preload[async_next_++];
-        if (!assets_->preload(rel)) log_warn("cannot preload " + rel);
+    // One file or one piece of a picture a frame, so the progress bar moves with the work.
+    if (async_next_ < async_work_.size()) {
+        const LoadWork w = async_work_[async_next_++];
+        if (w.picture < 0) {
+            const std::string& rel = def.preload[static_cast<std::size_t>(w.step)];
+            if (!assets_->preload(rel)) log_warn("cannot preload " + rel);
+        } else if (presenter_) {
+            presenter_->prepare_step(def.pictures[static_cast<std::size_t>(w.picture)], def.ortho_size, w.step);
+        }
     }
-    const float total = static_cast<float>(def.preload.size() + 1);
+    const float total = static_cast<float>(async_work_.size() + 1);
     async_load_->progress = static_cast<float>(async_next_) / total;
-    if (async_next_ >= def.preload.size()) {
+    if (async_next_ >= async_work_.size()) {
         async_load_->progress = 1.0f;
         async_load_->done = true;
         pending_scene_ = async_load_->index;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/app/options.hpp"
+#include "platform/core/math.hpp"
 #include "platform/core/time.hpp"
 
 namespace ew {
@@ -20,12 +21,22 @@ class Assets;
 class ScriptRunner;
 class Presenter;
 
-// How to build one scene, and which packaged files to load before building it (the background
-// load's progress counts them).
+// A picture a scene shows: rasterised while the scene loads in the background, at the size it
+// will be drawn, so that its first frame finds it ready. `size` in world units ({0, 0}: the
+// picture's own size, as a sprite slot draws it), seen through the scene's camera.
+struct ScenePicture {
+    std::string path;
+    Vec2 size;
+};
+
+// How to build one scene, and what to load before building it: packaged files, and pictures
+// seen through a camera of `ortho_size` (the background load's progress counts both).
 struct SceneDef {
     std::string name;
     std::function<void(Scene&)> build;
     std::vector<std::string> preload;
+    std::vector<ScenePicture> pictures;
+    float ortho_size = 5.0f;
 };
 
 // Progress of a background scene load; the caller polls it each frame.
@@ -144,7 +155,13 @@ private:
     std::map<std::string, SceneDef> named_scenes_;
     std::unique_ptr<Scene> scene_;
     int pending_scene_ = -1;
+    // The background load's work, one item a frame: a file (picture < 0) or a step of a picture.
+    struct LoadWork {
+        int picture = -1;
+        int step = 0;
+    };
     std::shared_ptr<SceneLoad> async_load_;
+    std::vector<LoadWork> async_work_;
     std::size_t async_next_ = 0;
     bool quit_requested_ = false;
     bool last_frame_ = false;  // run() is in the last frame of its frame limit

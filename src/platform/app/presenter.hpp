@@ -5,6 +5,8 @@ namespace ew {
 
 class App;
 class Scene;
+class Renderer;
+struct ScenePicture;
 
 // Shows the active scene and brings device events in. A window in normal runs; in headless
 // runs the same drawing goes to an off-screen surface.
@@ -21,6 +23,12 @@ public:
     virtual double display_hz() const { return 0.0; }
     // Writes the last drawn picture as PNG; false with a message when it cannot.
     virtual bool screenshot(App& app, const std::string& path, std::string* error) = 0;
+    // Rasterising a scene's pictures while it loads: how many steps one takes on this screen
+    // through a camera of `ortho_size`, and one of those steps.
+    virtual int prepare_steps(const ScenePicture& picture, float ortho_size) { return 0; }
+    virtual void prepare_step(const ScenePicture& picture, float ortho_size, int step) {}
+    // The renderer that draws the frames, if there is one (tests and benchmarks look at it).
+    virtual Renderer* renderer() { return nullptr; }
 };
 
 }  // namespace ew

@@ -36,7 +36,7 @@ void draw_slot(Renderer& r, const Affine& view, const SpriteSlot& s) {
     if (size.x == 0 && size.y == 0) {
         auto vs = r.sprite_view_size(s.sprite.path);
         if (!vs) return;  // missing: logged once by the renderer
-        size = *vs / 100.0f;
+        size = *vs / SpriteSlot::kViewBoxPerUnit;
     }
     const Affine m = view * s.object().transform.world_matrix();
     const float hx = size.x * 0.5f, hy = size.y * 0.5f;

@@ -10,6 +10,7 @@
 #include "platform/input/input.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/scene_draw.hpp"
+#include "platform/render/sprite_slot.hpp"
 #include "platform/ui/ui_script.hpp"
 #include "platform/ui/ui_system.hpp"
 
@@ -91,7 +92,21 @@ public:
         return off && off->save_png(path, error);
     }
 
+    int prepare_steps(const ScenePicture& p, float ortho_size) override {
+        return renderer_->prepare_steps(p.path, picture_pixels(p, ortho_size));
+    }
+    void prepare_step(const ScenePicture& p, float ortho_size, int step) override {
+        renderer_->prepare_step(p.path, picture_pixels(p, ortho_size), step);
+    }
+    Renderer* renderer() override { return renderer_.get(); }
+
 private:
+    // Pixels a picture covers through a camera of that size, as the world is drawn.
+    Vec2 picture_pixels(const ScenePicture& p, float ortho_size) {
+        Vec2 size = p.size;
+        if (size.x == 0 && size.y == 0) size = renderer_->sprite_view_size(p.path).value_or(Vec2{}) / SpriteSlot::kViewBoxPerUnit;
+        return size * (static_cast<float>(renderer_->height()) / (2.0f * (ortho_size > 0 ? ortho_size : 5.0f)));
+    }
     Vec2 screen() const { return {static_cast<float>(renderer_->width()), static_cast<float>(renderer_->height())}; }
 
     SDL_Window* window_;

@@ -9,6 +9,7 @@ namespace ew {
 // (viewBox size / 100) world units large unless `size` is set; a negative x scale mirrors it.
 class SpriteSlot : public Component {
 public:
+    static constexpr float kViewBoxPerUnit = 100.0f;  // a picture's own size: viewBox / this
     Sprite sprite;
     Color color{1, 1, 1, 1};
     bool flip_x = false;

@@ -6,6 +6,7 @@
 #include "platform/core/dump.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/core/tint.hpp"
 
 namespace ew {
 
@@ -15,6 +16,23 @@ constexpr int kMaxHops = 8;
 // A huge step over a tiny looping clip fires its events this many wraps at most.
 constexpr double kMaxWraps = 1000;
 
+// The colour that a clip keys on an object: its first sprite, image or text.
+Tinted* tinted_of(const SceneObject& o) {
+    for (const auto& c : o.components())
+        if (auto* t = dynamic_cast<Tinted*>(c.get())) return t;
+    return nullptr;
+}
+
+float* colour_part(Color& c, int ch) {
+    switch (static_cast<Channel>(ch)) {
+        case Channel::red: return &c.r;
+        case Channel::green: return &c.g;
+        case Channel::blue: return &c.b;
+        case Channel::alpha: return &c.a;
+        default: return nullptr;
+    }
+}
+
 float read(const Transform& t, int c) {
     switch (static_cast<Channel>(c)) {
         case Channel::x: return t.local_position.x;
@@ -22,6 +40,7 @@ float read(const Transform& t, int c) {
         case Channel::rotation: return t.local_rotation;
         case Channel::scale_x: return t.local_scale.x;
         case Channel::scale_y: return t.local_scale.y;
+        default: break;
     }
     return 0;
 }
@@ -32,6 +51,7 @@ void write(Transform& t, int c, float v) {
         case Channel::rotation: t.local_rotation = v; break;
         case Channel::scale_x: t.local_scale.x = v; break;
         case Channel::scale_y: t.local_scale.y = v; break;
+        default: break;
     }
 }
 const std::string kEmpty;
@@ -115,7 +135,11 @@ std::string Animator::bind() {
             if (objects_[i].object.get() == &o) return static_cast<int>(i);
         BoundObject b;
         b.object = Ref<SceneObject>(o);
-        for (int ch = 0; ch < kChannelCount; ++ch) b.rest[ch] = read(o.transform, ch);
+        for (int ch = 0; ch < kFirstColourChannel; ++ch) b.rest[ch] = read(o.transform, ch);
+        if (Tinted* t = tinted_of(o)) {
+            b.tinted = Ref<Component>(dynamic_cast<Component*>(t));
+            for (int ch = kFirstColourChannel; ch < kChannelCount; ++ch) b.rest[ch] = *colour_part(t->tint(), ch);
+        }
         objects_.push_back(b);
         return static_cast<int>(objects_.size() - 1);
     };
@@ -132,6 +156,10 @@ std::string Animator::bind() {
             const int idx = object_index(*o);
             for (int ch = 0; ch < kChannelCount; ++ch)
                 if (!t.channels[ch].empty()) objects_[idx].mask |= 1u << ch;
+            for (int ch = kFirstColourChannel; ch < kChannelCount; ++ch)
+                if (!t.channels[ch].empty() && !objects_[idx].tinted)
+                    return fail(clip.source + ": track " + std::to_string(i + 1) + " '" + t.path +
+                                "': keys a colour but '" + o->name + "' has no sprite, image or text");
             bs.tracks.push_back({idx, &t});
         }
         for (std::size_t i = 0; i < clip.events.size(); ++i) {
@@ -340,8 +368,11 @@ void Animator::apply_pose() {
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         SceneObject* o = objects_[i].object.get();
         if (!o) continue;
-        for (int ch = 0; ch < kChannelCount; ++ch)
+        for (int ch = 0; ch < kFirstColourChannel; ++ch)
             if (objects_[i].mask & (1u << ch)) write(o->transform, ch, scratch_[i][ch]);
+        if (Component* c = objects_[i].tinted.get())
+            for (int ch = kFirstColourChannel; ch < kChannelCount; ++ch)
+                if (objects_[i].mask & (1u << ch)) *colour_part(dynamic_cast<Tinted*>(c)->tint(), ch) = scratch_[i][ch];
     }
 }
 

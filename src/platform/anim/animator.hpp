@@ -81,6 +81,7 @@ private:
         Ref<SceneObject> object;
         std::array<float, kChannelCount> rest{};  // the value a clip that leaves the channel out shows
         unsigned mask = 0;                        // channels some clip animates
+        Ref<Component> tinted;                    // whose colour the colour channels key (a Tinted)
     };
     struct BoundTrack {
         int object;

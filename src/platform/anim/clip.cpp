@@ -68,7 +68,9 @@ struct ChannelAttr {
     Channel channel;
 };
 constexpr ChannelAttr kChannelAttrs[] = {
-    {"x", Channel::x}, {"y", Channel::y}, {"rot", Channel::rotation}, {"sx", Channel::scale_x}, {"sy", Channel::scale_y},
+    {"x", Channel::x},         {"y", Channel::y},         {"rot", Channel::rotation},
+    {"sx", Channel::scale_x},  {"sy", Channel::scale_y},  {"r", Channel::red},
+    {"g", Channel::green},     {"b", Channel::blue},      {"a", Channel::alpha},
 };
 
 std::string seconds_text(float v) {
@@ -176,7 +178,7 @@ std::shared_ptr<const Clip> parse_clip(std::string_view text, const std::string&
                     r.fail(key_entry, "unknown element <" + k.name + ">");
                     return nullptr;
                 }
-                if (!r.only(k, key_entry, {"t", "x", "y", "rot", "sx", "sy"})) return nullptr;
+                if (!r.only(k, key_entry, {"t", "x", "y", "rot", "sx", "sy", "r", "g", "b", "a"})) return nullptr;
                 float t = 0;
                 if (!r.number(k, key_entry, "t", t, true)) return nullptr;
                 if (t < 0) {
@@ -192,7 +194,7 @@ std::shared_ptr<const Clip> parse_clip(std::string_view text, const std::string&
                     any = true;
                 }
                 if (!any) {
-                    r.fail(key_entry, "sets no value (x, y, rot, sx or sy)");
+                    r.fail(key_entry, "sets no value (x, y, rot, sx, sy, r, g, b or a)");
                     return nullptr;
                 }
                 last_time = std::max(last_time, t);

@@ -12,9 +12,11 @@ namespace ew {
 
 class Assets;
 
-// The animatable values of a local transform.
-enum class Channel { x, y, rotation, scale_x, scale_y };
-inline constexpr int kChannelCount = 5;
+// The animatable values: a local transform, and the colour of the object's sprite, image or
+// text (red, green, blue, alpha, 0..1).
+enum class Channel { x, y, rotation, scale_x, scale_y, red, green, blue, alpha };
+inline constexpr int kChannelCount = 9;
+inline constexpr int kFirstColourChannel = static_cast<int>(Channel::red);
 
 struct Keyframe {
     float time = 0;

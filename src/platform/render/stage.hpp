@@ -4,6 +4,7 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
+#include "platform/core/tint.hpp"
 
 namespace ew {
 
@@ -22,13 +23,14 @@ public:
 // Text at its object's world position, drawn with the sprites in sorting order (a fighter's
 // name, floating gold). Always upright: the object's rotation moves it but does not turn it;
 // the y scale sizes it. `font_size` is the letters' height in world units.
-class TextSlot : public Component {
+class TextSlot : public Component, public Tinted {
 public:
     std::string text;
     float font_size = 0.5f;
     Color color{1, 1, 1, 1};
     bool bold = false;
     int sorting_order = 0;
+    Color& tint() override { return color; }
     const char* kind() const override { return "TextSlot"; }
     void dump(DumpWriter& out) const override;
 };

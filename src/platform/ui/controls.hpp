@@ -8,6 +8,7 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
+#include "platform/core/tint.hpp"
 #include "platform/render/sprite.hpp"
 
 namespace ew {
@@ -74,7 +75,7 @@ public:
 
 enum class TextAlign { left, center, right };
 
-class Label : public Component {
+class Label : public Component, public Tinted {
 public:
     std::string text;
     float font_size = 36;  // canvas units
@@ -83,17 +84,19 @@ public:
     bool wrap = true;
     bool shrink_to_fit = false;
     bool bold = false;
+    Color& tint() override { return color; }
     const char* kind() const override { return "Label"; }
     void dump(DumpWriter& out) const override;
 };
 
-class Image : public Component {
+class Image : public Component, public Tinted {
 public:
     Sprite sprite;           // empty: a plain rectangle of `color`
     Color color{1, 1, 1, 1};
     float fill = 1.0f;       // 0..1 of the width shown from the left (bars); drawn clamped
     bool raycast_target = false;  // blocks pointers under it (panels)
     bool preserve_aspect = false; // fit the sprite inside the rectangle instead of stretching
+    Color& tint() override { return color; }
     const char* kind() const override { return "Image"; }
     void dump(DumpWriter& out) const override;
 };

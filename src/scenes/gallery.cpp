@@ -5,6 +5,8 @@
 #include <string>
 
 #include "combat/Player_contr.hpp"
+#include "platform/anim/animator.hpp"
+#include "platform/anim/clip.hpp"
 #include "platform/app/app.hpp"
 #include "platform/core/dump.hpp"
 #include "platform/core/scene.hpp"
@@ -124,6 +126,7 @@ void build_world(Scene& s) {
     SceneObject& stage = s.create("Figure stage");
     stage.transform.local_position = kStagePlace;
     stage.add<Stage>();
+    scenes::add_floor(s, kStagePlace.x - 4, kStagePlace.x + 4);  // it stands, as in a battle
     scenes::FighterSpec spec;
     spec.name = "Figure";
     spec.add_fighter = [](SceneObject& root) -> Player_contr& { return root.add<Gallery_figure>(); };
@@ -182,6 +185,13 @@ void build_ui(Scene& s) {
     Image& colour_bar = ui::box(left.object(), "Colour bar", {450, 36}).add<Image>();
     colour_bar.color = {0.35f, 0.80f, 0.45f, 1};
     colour_bar.fill = 0.8f;
+    // It glows: a looping clip keys its colour and alpha.
+    auto glow = parse_clip(R"(<clip name="glow" length="1.6" loop="true"><track path="">
+        <key t="0" r="0.35" g="0.8" b="0.45" a="1"/><key t="0.8" r="0.95" g="0.9" b="0.3" a="0.45"/>
+        <key t="1.6" r="0.35" g="0.8" b="0.45" a="1"/></track></clip>)", "gallery glow", nullptr);
+    auto glowing = std::make_shared<Controller>();
+    glowing->add_state("glow", glow);
+    colour_bar.object().add<Animator>().set_controller(glowing);
 
     // Middle: slider, progress, toggles, the dropdown, a row of image buttons and the texts.
     Panel& mid = ui::panel(canvas, "Middle", {740, 1020});

@@ -63,6 +63,16 @@ TEST(UiScript, TouchDragsTheCardList) {
     EXPECT_TRUE(has(r.dump, "\"clicks\": 0")) << r.dump;
 }
 
+// The focus starts on Play; one step down and a press reach Shop, by keys or by the pad's names.
+TEST(UiScript, KeysAndPadNamesMoveTheFocusAndPress) {
+    for (const char* script : {"key tap down\nkey tap return\nframes 1\n", "key tap pad_down\nkey tap pad_a\nframes 1\n"}) {
+        TempDir dir;
+        const GalleryRun r = run_gallery(dir, script);
+        ASSERT_EQ(r.result.exit_code, 0) << script << r.result.output;
+        EXPECT_TRUE(has(r.dump, "\"last\": \"Shop clicked\"")) << script << r.dump;
+    }
+}
+
 TEST(UiScript, LinesThatCannotBeCarriedOutStopTheRunNamingThem) {
     struct Case {
         std::string script;

@@ -451,6 +451,9 @@ void build_battle_scene(Scene& s) {
     player.trans_scr = &trans;
 
     SceneObject& canvas = kit::canvas(s, "Canvas");
+    // The pad's D-pad and A are the fighter's walk and low attack here; only the open tables
+    // (modal) take the menu focus.
+    canvas.get<Canvas>().navigable = false;
     Cast c{s, logic, man, texts, hud_texts, player, canvas, click};
     build_hud(c, hud);
     Controls k = build_controls(c);

@@ -122,14 +122,6 @@ Rect overlap(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-bool interactable(const Component* c) {
-    if (auto* b = dynamic_cast<const Button*>(c)) return b->interactable;
-    if (auto* t = dynamic_cast<const Toggle*>(c)) return t->interactable;
-    if (auto* d = dynamic_cast<const Dropdown*>(c)) return d->interactable;
-    if (auto* s = dynamic_cast<const Slider*>(c)) return s->interactable;
-    return false;
-}
-
 // Taps the control that a person would tap to hit the words TEXT: a visible label on or under
 // a control, a dropdown's caption, or an option of an open dropdown.
 bool tap_text(App& app, const Line& line, std::string* error) {
@@ -173,7 +165,7 @@ bool tap_text(App& app, const Line& line, std::string* error) {
         if (d->enabled() && d->caption() == text) found.push_back({&d->object(), d});
     for (auto it = found.rbegin(); it != found.rend() && !at; ++it) {
         auto [obj, ctl] = *it;
-        if (!ctl->active_and_enabled() || !interactable(ctl)) continue;
+        if (!ctl->active_and_enabled() || !is_interactable(ctl)) continue;
         auto lr = ui.visible_rect(*obj);
         auto cr = ui.visible_rect(ctl->object());
         if (!lr || !cr) continue;

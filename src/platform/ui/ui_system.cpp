@@ -122,6 +122,14 @@ Component* control_of(SceneObject& obj) {
     return nullptr;
 }
 
+bool is_interactable(const Component* c) {
+    if (auto* b = dynamic_cast<const Button*>(c)) return b->interactable;
+    if (auto* t = dynamic_cast<const Toggle*>(c)) return t->interactable;
+    if (auto* s = dynamic_cast<const Slider*>(c)) return s->interactable;
+    if (auto* d = dynamic_cast<const Dropdown*>(c)) return d->interactable;
+    return false;
+}
+
 // --- layout ---
 
 void UiSystem::layout(Vec2 screen) {
@@ -435,14 +443,6 @@ void consume_all(Input& in, std::initializer_list<std::string_view> keys) {
 const std::initializer_list<std::string_view> kPressKeys = {"return", "keypad enter", "space", "pad_a"};
 const std::initializer_list<std::string_view> kBackKeys = {"escape", "pad_b"};
 
-bool interactable(const Component* c) {
-    if (auto* b = dynamic_cast<const Button*>(c)) return b->interactable;
-    if (auto* t = dynamic_cast<const Toggle*>(c)) return t->interactable;
-    if (auto* s = dynamic_cast<const Slider*>(c)) return s->interactable;
-    if (auto* d = dynamic_cast<const Dropdown*>(c)) return d->interactable;
-    return false;
-}
-
 Vec2 centre(const Rect& r) { return {r.x + r.w * 0.5f, r.y + r.h * 0.5f}; }
 
 }  // namespace
@@ -473,7 +473,7 @@ std::vector<Component*> UiSystem::focus_candidates() const {
             continue;
         for (const auto& c : n.object->components()) {
             if (!c->enabled() || dynamic_cast<ScrollList*>(c.get()) || !is_control(c.get())) continue;
-            if (interactable(c.get()) && reachable(n, c.get())) out.push_back(c.get());
+            if (is_interactable(c.get()) && reachable(n, c.get())) out.push_back(c.get());
             break;
         }
     }

@@ -128,5 +128,7 @@ private:
 
 // The nearest control on the object or above it (up to its canvas), or null.
 Component* control_of(SceneObject& obj);
+// A button, toggle, slider or dropdown that takes input now (its interactable flag).
+bool is_interactable(const Component* control);
 
 }  // namespace ew

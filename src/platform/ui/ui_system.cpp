@@ -461,19 +461,28 @@ bool UiSystem::reachable(const Node& n, Component* c) const {
     return o && (o == &list->object() || o->is_descendant_of(list->object()));
 }
 
-std::vector<Component*> UiSystem::focus_candidates() const {
+const SceneObject* UiSystem::focus_scope() const {
     // The topmost active modal panel holds the focus; without one, the navigable canvases do.
     const SceneObject* scope = nullptr;
     for (const Node& n : nodes_)
         if (Panel* p = live<Panel>(*n.object); p && p->modal) scope = n.object;
+    return scope;
+}
+
+bool UiSystem::focusable(const Node& n, Component* c, const SceneObject* scope) const {
+    if (scope ? !(n.object == scope || n.object->is_descendant_of(*scope))
+              : !(n.canvas < static_cast<int>(canvas_navigable_.size()) && canvas_navigable_[n.canvas]))
+        return false;
+    return c->enabled() && is_interactable(c) && reachable(n, c);
+}
+
+std::vector<Component*> UiSystem::focus_candidates() const {
+    const SceneObject* scope = focus_scope();
     std::vector<Component*> out;
     for (const Node& n : nodes_) {
-        if (scope ? !(n.object == scope || n.object->is_descendant_of(*scope))
-                  : !(n.canvas < static_cast<int>(canvas_navigable_.size()) && canvas_navigable_[n.canvas]))
-            continue;
         for (const auto& c : n.object->components()) {
             if (!c->enabled() || dynamic_cast<ScrollList*>(c.get()) || !is_control(c.get())) continue;
-            if (is_interactable(c.get()) && reachable(n, c.get())) out.push_back(c.get());
+            if (focusable(n, c.get(), scope)) out.push_back(c.get());
             break;
         }
     }
@@ -584,12 +593,13 @@ void UiSystem::navigate(Input& in) {
         }
     }
 
-    const auto all = focus_candidates();
     Component* f = focus_.get();
-    if (f && std::find(all.begin(), all.end(), f) == all.end()) {
+    const Node* fn = f ? node_of(f->object()) : nullptr;
+    if (f && (!fn || !focusable(*fn, f, focus_scope()))) {
         // Hidden, covered or switched off. A shown focus goes back where it came from (a closed
         // dialog's opener) or to the first control (of a dialog that opened over it); a hidden
         // one waits for a key.
+        const auto all = focus_candidates();
         Component* back_to = focus_return_.get();
         const bool can_return = back_to && std::find(all.begin(), all.end(), back_to) != all.end();
         focus_return_.reset(f);
@@ -600,6 +610,8 @@ void UiSystem::navigate(Input& in) {
                            !(in.key_held("return") || in.key_held("keypad enter") || in.key_held("space") ||
                              in.key_held("pad_a"))))
         release_focus_press();
+    if (!(up || down || left || right || tab || press)) return;  // the common frame: no focus key
+    const auto all = focus_candidates();
     if (all.empty()) return;
 
     const bool moving = up || down || left || right || tab;

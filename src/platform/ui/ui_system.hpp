@@ -111,6 +111,8 @@ private:
     void focus_on(Component* c);
     void release_focus_press();
     bool reachable(const Node& n, Component* c) const;
+    const SceneObject* focus_scope() const;
+    bool focusable(const Node& n, Component* c, const SceneObject* scope) const;
     void draw_focus(Renderer& r);
 
     Scene& scene_;

@@ -170,6 +170,16 @@ TEST(StoreAtStartUp, WhatTheGameMayNotTouchEndsTheStartWithAMessage) {
     EXPECT_TRUE(read_text(store) == before);
 }
 
+TEST(StoreAtStartUp, AnUnreadableCountersFileIsNamedAndTheGameStarts) {
+    TempDir dir;
+    ::chmod(dir.path().c_str(), 0777);
+    dir.write("Data.xml", "<GameSettings><r_t value=\"5\"/></GameSettings>");
+    ::chmod(dir.file("Data.xml").c_str(), 0);
+    const auto r = run_game_unprivileged({"--headless", "--data-dir", dir.path(), "--frames", "2"});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_NE(r.output.find("Data.xml cannot be read, counters keep their defaults"), std::string::npos) << r.output;
+}
+
 // The log since the last clear holds exactly these lines, each containing its part.
 void expect_log(const std::vector<std::string>& parts) {
     const auto lines = ew::logging::tail();

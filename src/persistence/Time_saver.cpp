@@ -59,7 +59,10 @@ void Time_saver::Load(const ew::DataFolder& folder) {
     const std::string name = file_name();
     if (!folder.exists(name)) return;
     const auto text = folder.read_text(name);
-    if (!text) return;
+    if (!text) {
+        ew::log_warn(name + " cannot be read, counters keep their defaults");
+        return;
+    }
     std::string error;
     const auto doc = ew::xml::parse(*text, &error);
     if (!doc) {

@@ -163,4 +163,17 @@ TEST(BattleButtons, TheThrowButtonIsDimmedUntilTheDaggerIsBack) {
     EXPECT_EQ(img.color, (ew::Color{1, 1, 1, 1}));
 }
 
+// Wiring a hold control where no button can be held is a scene-data fault, found at once.
+TEST(BattleButtons, AHoldControlWithoutAButtonEndsTheRunNamingIt) {
+    EXPECT_EXIT(
+        {
+            Battle b;
+            b.extra = [](ew::Scene& s) {
+                s.create("walk_left").add<Walk_left>().player = &s.find("bone_player")->get<Player_input>();
+            };
+            b.load();
+        },
+        testing::ExitedWithCode(1), "Walk_left on 'walk_left' has no Button");
+}
+
 }  // namespace

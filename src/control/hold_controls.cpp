@@ -3,16 +3,13 @@
 #include <string>
 
 #include "control/Player_input.hpp"
-#include "platform/core/log.hpp"
+#include "platform/core/lookup.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/ui/controls.hpp"
 
 void Hold_control::awake() {
     auto* button = object().try_get<ew::Button>();
-    if (!button) {
-        ew::log_error(std::string(kind()) + " on '" + object().path() + "': no Button to hold");
-        return;
-    }
+    if (!button) ew::scene_data_fault(std::string(kind()) + " on '" + object().path() + "' has no Button to hold");
     button->on_press.add(*this, [this] { Press(); });
     button->on_release.add(*this, [this] { Release(); });
 }

@@ -108,6 +108,16 @@ TEST_F(Focus, ThePadMovesAndPressesToo) {
     EXPECT_EQ(focused(), "Canvas/Middle/Volume/Slider");
     pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     EXPECT_FLOAT_EQ(app->scene()->find("Canvas/Middle/Volume/Slider")->get<Slider>().value, 0.6f);
+    // The left stick pushed down and back to rest is one step down.
+    for (Sint16 v : {Sint16(30000), Sint16(0)}) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+        e.caxis.value = v;
+        devices.handle(e, app->input(), {1, 1}, {1280, 720});
+        app.frames(1);
+    }
+    EXPECT_EQ(focused(), "Canvas/Middle/Ads");
 }
 
 TEST_F(Focus, AnOpenDropdownTakesUpDownAndEnter) {

@@ -89,7 +89,8 @@ Modal modal_table(SceneObject& parent, const std::string& name, const std::strin
 ScrollList& card_list(SceneObject& parent, const std::string& name, Vec2 size, int columns = 1);
 SceneObject& card(ScrollList& list, const std::string& name, float height);
 
-// A slider (child "Slider") with its caption (child "Caption") to its left.
+// A row `name` with a caption (child "Caption") on its left part and the slider (child
+// "Slider", returned) on the rest.
 Slider& slider(SceneObject& parent, const std::string& name, const std::string& caption, float value,
                Vec2 size = {700, 70});
 // A switch at the left of the rectangle with its caption (child "Label") beside it; a tap

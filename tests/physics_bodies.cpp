@@ -105,8 +105,8 @@ TEST_F(Bodies, RemovingTheComponentRemovesTheBox2DBody) {
     const std::size_t with_body = world().body_count();
     o.remove_component(rb);
     steps(1);  // removal at the end of the frame
-    // The body went; its trigger moved to an engine-made body of its own.
-    EXPECT_EQ(world().body_count(), with_body);
+    // The body went; its trigger goes on without one.
+    EXPECT_EQ(world().body_count(), with_body - 1);
     EXPECT_EQ(o.get<BoxCollider>().attached_body(), nullptr);
     const Vec2 at = o.transform.position();
     steps(20);

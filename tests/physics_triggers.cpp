@@ -248,7 +248,9 @@ TEST_F(Triggers, HandlerRemovingTheOtherObjectIsSafe) {
     EXPECT_FALSE(d);  // removed at the end of that frame
     steps(3);
     for (auto& e : g_log) EXPECT_EQ(e.find('-'), std::string::npos) << e;  // no leave from a removed dagger
-    EXPECT_EQ(scene->system<PhysicsWorld>().body_count(), bodies_before);
+    // The dagger's body went with it; the two parts' triggers need none.
+    EXPECT_LE(scene->system<PhysicsWorld>().body_count(), bodies_before);
+    EXPECT_EQ(scene->system<PhysicsWorld>().body_count(), 0u);
     EXPECT_EQ(scene->system<PhysicsWorld>().trigger_overlap_count(), 0u);
 }
 
@@ -334,6 +336,34 @@ TEST_F(Triggers, NoReportsWhilePaused) {
     app->time().set_time_scale(1);
     steps(1);
     EXPECT_EQ(count("P+T"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Triggers the animation moves cost no Box2D body each, and still meet as before: a part swung
+// into another part under a different parent, and out again.
+TEST_F(Triggers, AnimatedTriggersMeetWithoutABodyEach) {
+    SceneObject& rig_a = scene->create("rigA");
+    SceneObject& rig_b = scene->create("rigB");
+    rig_b.transform.local_position = {3, 0};
+    SceneObject& arm = scene->create("arm", &rig_a);
+    arm.add<BoxCollider>(Vec2{2, 0.2f}).set_trigger(true);
+    arm.add<Recorder>();
+    SceneObject& chest = scene->create("chest", &rig_b);
+    chest.add<CircleCollider>(0.5f).set_trigger(true);
+    chest.add<Recorder>();
+    steps(1);
+    EXPECT_EQ(scene->system<PhysicsWorld>().body_count(), 0u);
+    EXPECT_TRUE(g_log.empty());
+    arm.transform.local_position = {1.8f, 0};  // the arm's tip reaches into the chest
+    steps(1);
+    EXPECT_EQ(sorted(g_log), (std::vector<std::string>{"arm+chest", "chest+arm"}));
+    arm.transform.local_rotation = 90;  // swung up and away
+    steps(1);
+    EXPECT_EQ(count("arm-chest") + count("chest-arm"), 2);
+    EXPECT_EQ(scene->system<PhysicsWorld>().trigger_overlap_count(), 0u);
 }
 
 }  // namespace

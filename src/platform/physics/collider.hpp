@@ -14,6 +14,7 @@ class SceneObject;
 namespace detail {
 class PhysicsState;
 struct Proxy;
+struct FreeTrigger;
 }  // namespace detail
 
 // Base of BoxCollider and CircleCollider: a shape on the object, in the object's own
@@ -86,6 +87,7 @@ private:
     b2Fixture* fixture_ = nullptr;
     PhysicsBody* attached_ = nullptr;  // own body the fixture is on
     detail::Proxy* proxy_ = nullptr;   // or the engine-made body it is on
+    detail::FreeTrigger* free_ = nullptr;  // or, a trigger without a body, its own shape
     std::uint32_t serial_ = 0;         // orders reports, stable across runs
     std::uint64_t epoch_ = 0;          // body layout it was placed for
     SceneObject* parent_seen_ = nullptr;

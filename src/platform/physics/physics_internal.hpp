@@ -30,12 +30,34 @@ struct Proxy {
     Affine placed;  // the world matrix position, rotation and scale were read from
 };
 
+// A trigger on an object with no PhysicsBody (a body part, a sword the animation moves): no
+// Box2D body, which would cost an island and the solver's timers every step, but its shape
+// placed from the object's world transform in a tree of its own. Each step, before Box2D's,
+// its overlaps with the other free triggers and with the fixtures of Box2D's bodies are tested
+// with b2TestOverlap: the test Box2D makes for a sensor contact, on the same transforms.
+struct FreeTrigger {
+    Collider* collider = nullptr;
+    int tree_id = -1;
+    b2PolygonShape box;
+    b2CircleShape circle;
+    b2Transform xf;
+    Vec2 position;
+    float rotation = 0.0f;
+    Vec2 scale{1.0f, 1.0f};
+    Affine placed;
+    b2AABB aabb;  // tight, this step
+    bool is_box = true;
+    const b2Shape& shape() const { return is_box ? static_cast<const b2Shape&>(box) : circle; }
+};
+
 // Two colliders whose fixtures touch (or touched until this step).
 struct TouchPair {
     Collider* a = nullptr;  // lower serial
     Collider* b = nullptr;
-    int touching = 0;       // Box2D contacts touching now
+    int touching = 0;       // Box2D contacts touching now, plus one when `tested`
     bool reported = false;  // "enter" delivered, "leave" not yet
+    bool tested = false;    // a free trigger's own test found them overlapping
+    std::uint64_t tested_step = 0;
 };
 
 class PhysicsState final : public b2ContactListener, public b2DestructionListener {
@@ -81,6 +103,12 @@ private:
     void detach(Collider& c);
     void build_fixture(Collider& c);
     void destroy_fixture(Collider& c);
+    void acquire_free(Collider& c);
+    void release_free(Collider& c);
+    void shape_free(FreeTrigger& f);
+    void place_free();
+    void test_free();
+    void touch_tested(Collider* a, Collider* b);
     Proxy& acquire_proxy(SceneObject& o, bool dynamic);
     void release_proxy(Proxy* p);
     void build_joint(HingeJoint& j);
@@ -93,6 +121,9 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<HingeJoint*> joints_;
     std::vector<std::unique_ptr<Proxy>> proxies_;
+    std::vector<std::unique_ptr<FreeTrigger>> free_;
+    b2DynamicTree free_tree_;
+    std::uint64_t step_ = 0;
     std::map<std::uint64_t, TouchPair> pairs_;
     bool pairs_dirty_ = false;
     std::uint64_t epoch_ = 1;  // bumped whenever a PhysicsBody comes or goes

@@ -242,12 +242,16 @@ void PhysicsState::resolve(Collider& c) {
     c.parent_seen_ = o.parent();
     PhysicsBody* own = o.try_get<PhysicsBody>();
     if (own && !own->body_) own = nullptr;
-    bool dynamic = true;
-    if (!own && !c.trigger_) {
-        dynamic = false;
+    if (!own && c.trigger_) {
+        if (c.free_) return;
+        detach(c);
+        acquire_free(c);
+        return;
+    }
+    bool dynamic = false;
+    if (!own)
         for (SceneObject* p = o.parent(); p && !dynamic; p = p->parent())
             if (PhysicsBody* b = p->try_get<PhysicsBody>(); b && b->body_) dynamic = true;
-    }
     const bool same = c.fixture_ && (own ? c.attached_ == own : (c.proxy_ && c.proxy_->dynamic == dynamic));
     if (same) return;
     detach(c);
@@ -258,7 +262,171 @@ void PhysicsState::resolve(Collider& c) {
     build_fixture(c);
 }
 
+// --- triggers without a body ---
+
+void PhysicsState::acquire_free(Collider& c) {
+    auto f = std::make_unique<FreeTrigger>();
+    f->collider = &c;
+    f->is_box = c.shape_ == Collider::Shape::box;
+    const Affine m = c.object().transform.world_matrix();
+    const Decomposed d = decompose(m);
+    f->position = d.position;
+    f->rotation = d.rotation;
+    f->scale = d.scale;
+    f->placed = m;
+    f->xf.Set(to_b2(d.position), deg_to_rad(d.rotation));
+    shape_free(*f);
+    f->tree_id = free_tree_.CreateProxy(f->aabb, f.get());
+    c.free_ = f.get();
+    free_.push_back(std::move(f));
+}
+
+void PhysicsState::release_free(Collider& c) {
+    FreeTrigger* f = c.free_;
+    if (!f) return;
+    // As when a fixture goes: the overlaps it found end here, and begin again if the collider
+    // still overlaps in its new place (so a move between kinds alone reports nothing).
+    for (auto& [key, p] : pairs_)
+        if (p.tested && (p.a == &c || p.b == &c)) {
+            p.tested = false;
+            --p.touching;
+            pairs_dirty_ = true;
+        }
+    free_tree_.DestroyProxy(f->tree_id);
+    c.free_ = nullptr;
+    std::erase_if(free_, [f](const std::unique_ptr<FreeTrigger>& q) { return q.get() == f; });
+}
+
+void PhysicsState::shape_free(FreeTrigger& f) {
+    // The same shapes build_fixture makes.
+    const Collider& c = *f.collider;
+    if (f.is_box) {
+        Vec2 centre, half;
+        box_shape(c, f.scale, &centre, &half);
+        f.box.SetAsBox(half.x, half.y, to_b2(centre), 0.0f);
+    } else {
+        Vec2 centre;
+        float radius = 0;
+        circle_shape(c, f.scale, &centre, &radius);
+        f.circle.m_p = to_b2(centre);
+        f.circle.m_radius = radius;
+    }
+    f.collider->built_scale_ = f.scale;
+    f.collider->shape_dirty_ = false;
+    f.shape().ComputeAABB(&f.aabb, f.xf, 0);
+}
+
+void PhysicsState::place_free() {
+    // After place_proxies, in the same pass: world_of reuses its matrices.
+    for (auto& fp : free_) {
+        FreeTrigger& f = *fp;
+        Collider& c = *f.collider;
+        const Affine m = world_of(c.object());
+        const bool same = m.a == f.placed.a && m.b == f.placed.b && m.c == f.placed.c && m.d == f.placed.d &&
+                          m.tx == f.placed.tx && m.ty == f.placed.ty;
+        bool moved = false;
+        if (!same) {
+            f.placed = m;
+            const Decomposed d = decompose(m);
+            if (d.position != f.position || d.rotation != f.rotation) {
+                f.xf.Set(to_b2(d.position), deg_to_rad(d.rotation));
+                f.position = d.position;
+                f.rotation = d.rotation;
+                moved = true;
+            }
+            f.scale = d.scale;
+        }
+        if (c.shape_dirty_ || scale_changed(f.scale, c.built_scale_)) {
+            shape_free(f);
+            moved = true;
+        } else if (moved) {
+            f.shape().ComputeAABB(&f.aabb, f.xf, 0);
+        }
+        if (moved) free_tree_.MoveProxy(f.tree_id, f.aabb, b2Vec2_zero);
+    }
+}
+
+namespace {
+// Box2D's default contact filter, for a free trigger (a dynamic body's sensor of group `group`,
+// default category and mask) against a fixture's filter.
+bool filter_passes(int group, const b2Filter& other) {
+    if (group == other.groupIndex && group != 0) return group > 0;
+    return (other.maskBits & 0x0001) != 0 && (other.categoryBits & 0xFFFF) != 0;
+}
+bool aabbs_near(const b2AABB& a, const b2AABB& b) {
+    // b2TestOverlap counts shapes closer than 10 epsilon as touching; leave a margin for that.
+    constexpr float m = 1e-4f;
+    return a.lowerBound.x <= b.upperBound.x + m && b.lowerBound.x <= a.upperBound.x + m &&
+           a.lowerBound.y <= b.upperBound.y + m && b.lowerBound.y <= a.upperBound.y + m;
+}
+}  // namespace
+
+void PhysicsState::touch_tested(Collider* a, Collider* b) {
+    if (a->serial_ > b->serial_) std::swap(a, b);
+    TouchPair& p = pairs_[(static_cast<std::uint64_t>(a->serial_) << 32) | b->serial_];
+    p.a = a;
+    p.b = b;
+    p.tested_step = step_;
+    if (p.tested) return;
+    p.tested = true;
+    ++p.touching;
+    pairs_dirty_ = true;
+}
+
+void PhysicsState::test_free() {
+    ++step_;
+    struct Query : b2QueryCallback {
+        Query(PhysicsState* s, FreeTrigger* f) : state(s), self(f) {}
+        PhysicsState* state;
+        FreeTrigger* self;
+        // Box2D's broad phase: fixtures of bodies.
+        bool ReportFixture(b2Fixture* fixture) override {
+            Collider* other = collider_of(fixture);
+            Collider& me = *self->collider;
+            if (!other || &other->object() == &me.object() || !filter_passes(me.group_, fixture->GetFilterData()))
+                return true;
+            const b2Transform& xf = fixture->GetBody()->GetTransform();
+            b2AABB box;
+            fixture->GetShape()->ComputeAABB(&box, xf, 0);
+            if (!aabbs_near(box, self->aabb)) return true;
+            // A polygon goes first against a circle, as Box2D orders such a contact.
+            const bool overlap = self->is_box || fixture->GetShape()->GetType() != b2Shape::e_polygon
+                                     ? b2TestOverlap(&self->shape(), 0, fixture->GetShape(), 0, self->xf, xf)
+                                     : b2TestOverlap(fixture->GetShape(), 0, &self->shape(), 0, xf, self->xf);
+            if (overlap) state->touch_tested(&me, other);
+            return true;
+        }
+        // The free triggers' own tree: each pair once, from its lower serial.
+        bool QueryCallback(int32 id) {
+            auto* other = static_cast<FreeTrigger*>(state->free_tree_.GetUserData(id));
+            Collider& me = *self->collider;
+            Collider& them = *other->collider;
+            if (other == self || them.serial_ < me.serial_ || &them.object() == &me.object()) return true;
+            const bool grouped = me.group_ == them.group_ && me.group_ != 0;
+            if ((grouped && me.group_ < 0) || !aabbs_near(self->aabb, other->aabb)) return true;
+            const bool a_first = self->is_box || !other->is_box;
+            const bool overlap = a_first ? b2TestOverlap(&self->shape(), 0, &other->shape(), 0, self->xf, other->xf)
+                                         : b2TestOverlap(&other->shape(), 0, &self->shape(), 0, other->xf, self->xf);
+            if (overlap) state->touch_tested(&me, &them);
+            return true;
+        }
+    };
+    for (auto& f : free_) {
+        Query q(this, f.get());
+        world.QueryAABB(&q, f->aabb);
+        free_tree_.Query(&q, f->aabb);
+    }
+    // Those not found again this step have stopped overlapping.
+    for (auto& [key, p] : pairs_)
+        if (p.tested && p.tested_step != step_) {
+            p.tested = false;
+            --p.touching;
+            pairs_dirty_ = true;
+        }
+}
+
 void PhysicsState::detach(Collider& c) {
+    release_free(c);
     destroy_fixture(c);
     if (c.proxy_) release_proxy(c.proxy_);
     c.proxy_ = nullptr;
@@ -582,7 +750,9 @@ void PhysicsState::step(float dt) {
     for (Collider* c : colliders_)
         if (!c->fixture_ || c->epoch_ != epoch_ || c->parent_seen_ != c->object().parent()) resolve(*c);
     place_proxies();
+    place_free();
     for (Collider* c : colliders_) {
+        if (c->free_) continue;  // reshaped by place_free
         const Vec2 scale = c->attached_ ? c->attached_->world_scale_ : c->proxy_->scale;
         if (c->shape_dirty_ || scale_changed(scale, c->built_scale_)) {
             destroy_fixture(*c);
@@ -591,6 +761,8 @@ void PhysicsState::step(float dt) {
     }
     for (std::size_t i = 0; i < joints_.size(); ++i)
         if (joints_[i]->pending_) build_joint(*joints_[i]);
+    // Before Box2D's step, on the transforms its own sensor test sees at the start of it.
+    test_free();
     world.Step(dt, kVelocityIterations, kPositionIterations);
     write_back();
     dispatch();

@@ -7,11 +7,14 @@
 //
 // Where a collider lives in Box2D:
 //   - on an object that has a PhysicsBody: a fixture of that body;
-//   - otherwise, a trigger, or any collider with a PhysicsBody further up its chain: a fixture
-//     of an engine-made, gravity-free dynamic body that is placed from the object's world
-//     transform before every step. This is how two animated triggers meet even though
-//     neither is a real body. A solid collider there pushes what it touches for one step and
-//     is put back by the scene: make animated colliders triggers;
+//   - otherwise, a trigger: no Box2D body, only its shape, placed from the object's world
+//     transform before every step and tested for overlaps with b2TestOverlap against the other
+//     such triggers and every fixture in the world (as a sensor on a dynamic body would be),
+//     so animated parts cost no island of the solver each;
+//   - otherwise, a solid collider with a PhysicsBody further up its chain: a fixture of an
+//     engine-made, gravity-free dynamic body placed from the object's world transform before
+//     every step. It pushes what it touches for one step and is put back by the scene: make
+//     animated colliders triggers;
 //   - otherwise (a solid collider with no body anywhere above it: ground, walls): a static
 //     body, also placed from the transform when the transform changes.
 #include <cstddef>
@@ -36,7 +39,8 @@ class PhysicsState;
 //   2. engine-made bodies of colliders are placed from their objects' world transforms;
 //      shapes are rebuilt where the world scale changed (a fighter turning round);
 //   3. pending hinges are made from the current placement;
-//   4. Box2D steps by Time::kFixedStep (8 velocity, 3 position iterations);
+//   4. the triggers without a body are tested for overlaps; Box2D steps by Time::kFixedStep
+//      (8 velocity, 3 position iterations), finding the overlaps of the other fixtures;
 //   5. every awake dynamic or kinematic body writes its world pose back into its object's
 //      transform (parents before children; the scale is kept);
 //   6. trigger "enter" and "leave" reports found in the step are delivered (see Collider).
@@ -59,7 +63,8 @@ public:
     Vec2 gravity() const;
     void set_gravity(Vec2 units_per_s2);
 
-    // Box2D bodies in the world, the engine-made ones of colliders included.
+    // Box2D bodies in the world, the engine-made ones of solid colliders included (a trigger
+    // without a body of its own has none).
     std::size_t body_count() const;
     // Trigger overlaps reported as entered and not yet left.
     std::size_t trigger_overlap_count() const;

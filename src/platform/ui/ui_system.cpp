@@ -568,6 +568,7 @@ void UiSystem::navigate(Input& in) {
         if (popup_option_ < 0 || popup_option_ >= n) popup_option_ = std::clamp(d->value, 0, std::max(0, n - 1));
         if (up || down) {
             popup_option_ = std::clamp(popup_option_ + (down ? 1 : -1), 0, std::max(0, n - 1));
+            focus_shown_ = true;  // the row the keys are on is marked
             consume_all(in, {"up", "pad_up", "down", "pad_down"});
         }
         if (press) {
@@ -583,11 +584,11 @@ void UiSystem::navigate(Input& in) {
     popup_option_ = -1;
 
     if (back) {
-        const Panel* top = nullptr;
+        Panel* top = nullptr;
         for (const Node& n : nodes_)
             if (Panel* p = live<Panel>(*n.object); p && p->closable) top = p;
         if (top) {
-            const_cast<Panel*>(top)->close();
+            top->close();
             consume_all(in, kBackKeys);
             layout(screen_);
         }

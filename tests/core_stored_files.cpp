@@ -271,7 +271,7 @@ TEST(BadValuesInPlay, TheCrossSceneStateStartsWithVolumesItCanUse) {
     app->store().set_float("snd_vol", 5.0f);
     app->store().set_float("mus_vol", -1.0f);
     app->store().set_string("gold", "lots");
-    app->register_scene(0, {"start", [](ew::Scene& s) { s.create("Logic").add<transfer_items>(); }, {}});
+    app->register_scene(0, {"start", [](ew::Scene& s) { s.create("Logic").add<transfer_items>(); }, {}, {}});
     app->load_scene_now(0);
     EXPECT_EQ(transfer_items::sound_vol_trans, 1.0f);
     EXPECT_EQ(transfer_items::music_vol_trans, 0.0f);

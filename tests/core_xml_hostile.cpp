@@ -157,7 +157,7 @@ TEST(XmlParser, TakesWellFormedTextUpToTheLimits) {
 // The counters file lives in the writable folder: a bad one must not stop any start.
 TEST(XmlReaders, CountersFileKeepsItsDefaultsAndIsLeftAsItWas) {
     testing_support::TestApp app;
-    app->register_scene(1, {"battle", [](Scene& s) { s.create("Logic").add<Time_saver>(); }, {}});
+    app->register_scene(1, {"battle", [](Scene& s) { s.create("Logic").add<Time_saver>(); }, {}, {}});
     const std::string good = "<r_t value=\"5\"/>";
     const std::string path = app->data().path_of("Data.xml");
     auto start_with = [&](const std::string& text) {

@@ -1,7 +1,10 @@
 // The start scene through the real executable, driven as a player would by taps on visible
-// texts and by keys: the first start from an empty data folder into a battle and back, and the
-// second start on the same folder.
+// texts and by keys: the first start from an empty data folder into a battle, its pause and back
+// to the menu; the second start on the same folder; keys alone; the rating prompt and options.
 #include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 #include <filesystem>
 #include <string>
@@ -27,6 +30,25 @@ bool shown(const std::string& dump, const std::string& path) {
 }
 
 bool has(const std::string& line, const std::string& text) { return line.find(text) != std::string::npos; }
+
+// The share of a screenshot's pixels (every third of every third row) that are nearly black.
+double dark_share(const std::string& png) {
+    SDL_Surface* raw = IMG_Load(png.c_str());
+    if (!raw) return 0;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return 0;
+    int dark = 0, all = 0;
+    for (int y = 0; y < s->h; y += 3)
+        for (int x = 0; x < s->w; x += 3) {
+            Uint8 r, g, b;
+            SDL_GetRGB(static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x], s->format, &r, &g, &b);
+            ++all;
+            if (r + g + b < 3 * 40) ++dark;
+        }
+    SDL_FreeSurface(s);
+    return all ? static_cast<double>(dark) / all : 0;
+}
 
 struct GameRun {
     TempDir dir;
@@ -65,12 +87,15 @@ TEST(StartSceneEndToEnd, FirstStartIntoABattleAndBack) {
         "tap-text Hard\n"
         "frames 2\n"
         "dump " + run.at("dialog.json") + "\n"
+        "# The screenshot shows the frame the load started in, the last one of the menu.\n"
         "tap-text Continue\n"
-        "frames 2\n"
+        "screenshot " + run.at("loading.png") + "\n"
+        "frames 30\n"
         "dump " + run.at("battle.json") + "\n"
         "# Back through the battle's pause table.\n"
-        "tap Canvas/Controls/pause\n"
+        "key tap escape\n"
         "frames 2\n"
+        "dump " + run.at("paused.json") + "\n"
         "tap-text Main menu\n"
         "frames 3\n"
         "dump " + run.at("back.json") + "\n";
@@ -96,7 +121,15 @@ TEST(StartSceneEndToEnd, FirstStartIntoABattleAndBack) {
     EXPECT_TRUE(has(tbl, "\"difficulty\": 3")) << tbl;
     EXPECT_TRUE(has(tbl, "\"reward_txt\": \"Reward: 20\"")) << tbl;
 
-    EXPECT_TRUE(has(run.dump("battle.json"), "\"scene\": 1"));
+    EXPECT_GT(dark_share(run.at("loading.png")), 0.9) << "the loading screen covers the menu";
+
+    const std::string battle = run.dump("battle.json");
+    EXPECT_TRUE(has(battle, "\"scene\": 1"));
+    EXPECT_TRUE(has(object_line(battle, "Logic"), "\"level\": 2,")) << "the dialog's Level 2";
+    EXPECT_TRUE(has(battle, "\"attack_lim\": 80,")) << "the enemy fights at difficulty 3";
+    const std::string paused = run.dump("paused.json");
+    EXPECT_TRUE(shown(paused, "Canvas/pause_tbl"));
+    EXPECT_TRUE(has(paused, "\"time_scale\": 0"));
 
     const std::string back = run.dump("back.json");
     EXPECT_TRUE(has(back, "\"scene\": 0"));
@@ -138,6 +171,7 @@ TEST(StartSceneEndToEnd, KeysAloneReachALanguageTheNoticeAndTheTutorial) {
     EXPECT_TRUE(shown(notice, "Canvas/warning_tbl"));
     const std::string tutorial = run.dump("tutorial.json");
     EXPECT_TRUE(has(tutorial, "\"scene\": 1"));
+    EXPECT_TRUE(has(object_line(tutorial, "Logic"), "\"tutorial\": true"));
 }
 
 // A returning player whose count has reached the rating limit: the prompt comes first, and

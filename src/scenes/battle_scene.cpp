@@ -2,6 +2,7 @@
 // the enemies the manager brings, two cameras framing the duel, the HUD with the thumb
 // controls, and the pause, win and tutorial tables.
 #include <array>
+#include <functional>
 #include <string>
 
 #include "battle/Battle_panels.hpp"
@@ -33,6 +34,7 @@
 #include "scenes/combat_effects.hpp"
 #include "scenes/fighter_template.hpp"
 #include "scenes/gold_text.hpp"
+#include "scenes/menu_buttons.hpp"
 #include "scenes/scenes.hpp"
 
 namespace {
@@ -290,18 +292,11 @@ Controls build_controls(Cast& c) {
 
 // --- tables ---
 
-Label& caption_of(Button& b) { return b.object().find_child("Label")->get<Label>(); }
+using scenes::caption_of;
 
 // A button that clicks, then acts; its handler lives as long as the scene's Logic.
-template <class F>
-Button& wired_button(Cast& c, SceneObject& parent, const std::string& name, F act) {
-    Button& b = kit::text_button(parent, name, "", {440, 110});
-    Ref<AudioSource> click(c.click);
-    b.on_click.add(c.logic, [click, act] {
-        if (click) click->play();
-        act();
-    });
-    return b;
+Button& wired_button(Cast& c, SceneObject& parent, const std::string& name, std::function<void()> act) {
+    return scenes::clicking_button(parent, name, "", {440, 110}, c.click, c.logic, std::move(act));
 }
 
 Panel& build_pause_table(Cast& c) {

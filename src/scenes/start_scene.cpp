@@ -2,6 +2,7 @@
 // the tables it opens (battle set-up, options, credits, language, the one-time notice, the
 // rating prompt) with the loading screen on top of everything.
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@
 #include "platform/render/stage.hpp"
 #include "scenes/fighter_template.hpp"
 #include "scenes/gold_text.hpp"
+#include "scenes/menu_buttons.hpp"
 
 namespace {
 
@@ -51,8 +53,7 @@ constexpr Vec2 kNoticeSize{1200, 620};
 constexpr Vec2 kRateSize{1100, 560};
 constexpr Color kBackground{0.08f, 0.09f, 0.12f, 1.0f};
 
-// The caption of a kit button, for the texts loader.
-Label& caption(Button& b) { return b.object().find_child("Label")->get<Label>(); }
+using scenes::caption_of;
 
 // Everything the scene wires together; the builder fills it part by part.
 struct Cast {
@@ -115,17 +116,10 @@ void add_level_figures(Cast& c, SceneObject& group, int level) {
     view.ortho_size = kFigureViewHalf;
 }
 
-// A button that clicks and then does `act`; its handler lives as long as the scene's Logic.
-template <class F>
+// A button that clicks and then does `act`.
 Button& wired_button(Cast& c, SceneObject& parent, const std::string& name, const std::string& text, Vec2 size,
-                     F act) {
-    Button& b = kit::text_button(parent, name, text, size);
-    Ref<AudioSource> click(c.click);
-    b.on_click.add(c.logic, [click, act] {
-        if (click) click->play();
-        act();
-    });
-    return b;
+                     std::function<void()> act) {
+    return scenes::clicking_button(parent, name, text, size, c.click, c.logic, std::move(act));
 }
 
 // The world behind the menu: an arena under a still camera.
@@ -180,28 +174,28 @@ void build_main_menu(Cast& c, MenuTables& t, SceneObject& menu) {
         };
     };
     Button& to_battle = wired_button(c, items, "To battle", "To battle", kMenuButton, [] {});
-    c.lang.to_battle = caption(to_battle);
+    c.lang.to_battle = caption_of(to_battle);
     to_battle.on_click.add(c.logic, opener(t.dialog, t.dialog_title, c.lang.to_battle));
     Ref<Start_scene_man> man(c.man);
-    c.lang.tutorial = caption(wired_button(c, items, "Tutorial", "Tutorial", kMenuButton, [man] {
+    c.lang.tutorial = caption_of(wired_button(c, items, "Tutorial", "Tutorial", kMenuButton, [man] {
         if (man) man->Tutorial();
     }));
     // The shop screen comes with the shop; until then its button stays hidden.
     Button& shop = wired_button(c, items, "Shop", "Armoury", kMenuButton, [] {});
-    c.lang.inventory = caption(shop);
+    c.lang.inventory = caption_of(shop);
     shop.object().set_active(false);
     Button& options = wired_button(c, items, "Options", "Options", kMenuButton, [] {});
-    c.lang.options = caption(options);
+    c.lang.options = caption_of(options);
     options.on_click.add(c.logic, opener(t.options, t.options_title, c.lang.options));
 
     SceneObject& bar = kit::box(menu, "More", {4 * kSmallButton.x + 3 * 24, kSmallButton.y});
     kit::at(bar, {0.5f, 0}, {0, 50});
     SceneObject& row = kit::row(bar, "Items", 24).object();
-    c.lang.more_games = caption(wired_button(c, row, "More games", "More games", kSmallButton, [man] {
+    c.lang.more_games = caption_of(wired_button(c, row, "More games", "More games", kSmallButton, [man] {
         if (man) man->Dev_page();
     }));
     Button& credits = wired_button(c, row, "Credits", "Credits", kSmallButton, [] {});
-    c.lang.credits = caption(credits);
+    c.lang.credits = caption_of(credits);
     credits.on_click.add(c.logic, opener(t.credits, t.credits_title, c.lang.credits));
     Ref<Start_sc_lang> lang(c.lang);
     Ref<Label> credits_close(t.credits_close);
@@ -216,10 +210,10 @@ void build_main_menu(Cast& c, MenuTables& t, SceneObject& menu) {
         language->closable = true;
         if (language_close) language_close->object().set_active(true);
     });
-    c.lang.language = caption(language_btn);
+    c.lang.language = caption_of(language_btn);
     language_btn.on_click.add(c.logic, opener(t.language ? Ref<SceneObject>(t.language->object()) : Ref<SceneObject>(),
                                               t.language_title, c.lang.language));
-    c.lang.quit = caption(wired_button(c, row, "Quit", "Quit", kSmallButton, [man] {
+    c.lang.quit = caption_of(wired_button(c, row, "Quit", "Quit", kSmallButton, [man] {
         if (man) man->Exit();
     }));
 }
@@ -287,11 +281,11 @@ SceneObject& build_dialog(Cast& c, MenuTables& t) {
     SceneObject& buttons = kit::box(m.body, "Buttons", {900, 110});
     SceneObject& button_row = kit::row(buttons, "Row", 60).object();
     Ref<Panel> panel(m.panel);
-    tbl.close_btn_txt = caption(wired_button(c, button_row, "Close", "Close", {420, 110}, [panel] {
+    tbl.close_btn_txt = caption_of(wired_button(c, button_row, "Close", "Close", {420, 110}, [panel] {
         if (panel) panel->close();
     }));
     Ref<Start_scene_man> man(c.man);
-    tbl.cont_btn_txt = caption(wired_button(c, button_row, "Continue", "Continue", {420, 110}, [man] {
+    tbl.cont_btn_txt = caption_of(wired_button(c, button_row, "Continue", "Continue", {420, 110}, [man] {
         if (man) man->To_battle();
     }));
     return dlg;
@@ -326,11 +320,11 @@ SceneObject& build_options(Cast& c, MenuTables& t) {
     swap.on_change.add(swap_option, [option](bool on) { if (option) option->Set_invert(on); });
 
     Ref<Rate_game> rate(c.logic.get<Rate_game>());
-    c.lang.rate_opt_txt = caption(wired_button(c, m.body, "Rate", "Rate the game", {560, 100}, [rate] {
+    c.lang.rate_opt_txt = caption_of(wired_button(c, m.body, "Rate", "Rate the game", {560, 100}, [rate] {
         if (rate) rate->Rate();
     }));
     Ref<Panel> panel(m.panel);
-    c.lang.close_options_btn = caption(wired_button(c, m.body, "Close", "Close", {420, 100}, [panel] {
+    c.lang.close_options_btn = caption_of(wired_button(c, m.body, "Close", "Close", {420, 100}, [panel] {
         if (panel) panel->close();
     }));
     return m.panel.object();
@@ -359,7 +353,7 @@ SceneObject& build_credits(Cast& c, MenuTables& t) {
         c.lang.*field = l;
     }
     Ref<Panel> panel(m.panel);
-    t.credits_close = caption(wired_button(c, m.body, "Close", "Close", {420, 96}, [panel] {
+    t.credits_close = caption_of(wired_button(c, m.body, "Close", "Close", {420, 96}, [panel] {
         if (panel) panel->close();
     }));
     return m.panel.object();
@@ -407,7 +401,7 @@ void build_language(Cast& c, MenuTables& t) {
         SceneObject& flag = kit::box(b.object(), "Flag", {72, 48});
         kit::at(flag, {0, 0.5f}, {22, 0});
         b.object().find_child("Label")->get<UiRect>().stretch({0, 0}, {1, 1}, 104, 0, 14, 0);
-        caption(b).wrap = false;  // a long name shrinks instead
+        caption_of(b).wrap = false;  // a long name shrinks instead
         Image& img = flag.add<Image>();
         img.sprite = {"sprites/ui/flag_" + std::to_string(i) + ".svg"};
         img.preserve_aspect = true;
@@ -423,7 +417,7 @@ void build_notice(Cast& c, MenuTables& t) {
     Label& text = kit::label(m.body, "warning_txt", "", 38, TextAlign::center, {1080, 300});
     c.lang.warning_txt = text;
     Ref<Panel> panel(m.panel);
-    t.notice_close = caption(wired_button(c, m.body, "Close", "Close", {420, 100}, [panel] {
+    t.notice_close = caption_of(wired_button(c, m.body, "Close", "Close", {420, 100}, [panel] {
         if (panel) panel->close();
     }));
 }
@@ -440,9 +434,9 @@ void build_rate(Cast& c) {
     SceneObject& answers = kit::box(m.body, "Answers", {1000, 110});
     SceneObject& row = kit::row(answers, "Row", 30).object();
     Ref<Rate_game> r(rate);
-    texts.rate_btn = caption(wired_button(c, row, "Rate", "Rate the game", {360, 110}, [r] { if (r) r->Rate(); }));
-    texts.later_btn = caption(wired_button(c, row, "Later", "Later", {300, 110}, [r] { if (r) r->Later(); }));
-    texts.never_btn = caption(wired_button(c, row, "Never", "Never", {300, 110}, [r] { if (r) r->Never(); }));
+    texts.rate_btn = caption_of(wired_button(c, row, "Rate", "Rate the game", {360, 110}, [r] { if (r) r->Rate(); }));
+    texts.later_btn = caption_of(wired_button(c, row, "Later", "Later", {300, 110}, [r] { if (r) r->Later(); }));
+    texts.never_btn = caption_of(wired_button(c, row, "Never", "Never", {300, 110}, [r] { if (r) r->Never(); }));
 }
 
 // Over everything while the battle loads: the text, the bar and the percentage.

@@ -7,6 +7,7 @@
 
 #include "combat/Sword_script.hpp"
 #include "combat/hit_receivers.hpp"
+#include "combat/weapon_skins_man.hpp"
 #include "combat_fighter_stage.hpp"
 #include "platform/audio/audio_backend.hpp"
 
@@ -167,5 +168,51 @@ TEST(FighterBlows, ScriptedExchangeEndsWhereTheRulesSay) {
     EXPECT_EQ(a.disposed, 1);
     EXPECT_TRUE(b.alive);
 }
+
+// Both blades land in the same physics step: both blows count, whichever fighter was made first
+// (reports of one step come in the order the colliders were made); two killing blows kill both.
+struct TieCase {
+    int sword;
+    bool high;
+    float distance;
+    bool right_made_first;
+    bool lethal = false;
+};
+
+class ExactTie : public testing::TestWithParam<TieCase> {};
+
+TEST_P(ExactTie, BothBlowsOfTheStepLand) {
+    const TieCase& c = GetParam();
+    Stage st;
+    BareFighter* right = c.right_made_first ? &st.fighter<>(c.distance, false, {c.sword}, scenes::FighterLook::enemy) : nullptr;
+    BareFighter& left = st.fighter<>(0, true, {c.sword}, scenes::FighterLook::player);
+    if (!right) right = &st.fighter<>(c.distance, false, {c.sword}, scenes::FighterLook::enemy);
+    st.settle();
+    std::vector<std::pair<std::uint64_t, std::string>> into_left, into_right;
+    for (auto& part : left.bodyparts) part->add<Blade_spy>().log = &into_left;
+    for (auto& part : right->bodyparts) part->add<Blade_spy>().log = &into_right;
+    const float start = c.lethal ? 5.0f : 100.0f;
+    left.health = right->health = start;
+
+    for (BareFighter* f : {&left, right}) c.high ? f->Upper_attack() : f->Lower_attack();
+    st.finish_move(left);
+    st.finish_move(*right);
+    ASSERT_FALSE(into_left.empty());
+    ASSERT_FALSE(into_right.empty());
+    ASSERT_EQ(into_left.front().first, into_right.front().first) << "a tie: both blades in one step";
+    const float base = weapon_skins_man::swor_dam_st[c.sword];
+    const float expected = start - base * (c.high ? 1.0f : 1.3f);
+    EXPECT_FLOAT_EQ(left.health, expected);
+    EXPECT_FLOAT_EQ(right->health, expected);
+    EXPECT_EQ(left.alive, !c.lethal);
+    EXPECT_EQ(right->alive, !c.lethal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Swords, ExactTie,
+                         testing::Values(TieCase{0, true, 7.0f, false}, TieCase{0, true, 7.0f, true},
+                                         TieCase{0, false, 5.0f, false}, TieCase{0, false, 5.0f, true},
+                                         TieCase{5, true, 7.0f, false}, TieCase{5, false, 7.0f, true},
+                                         TieCase{8, true, 5.0f, true}, TieCase{7, false, 6.0f, false},
+                                         TieCase{0, true, 7.0f, false, true}, TieCase{0, false, 7.0f, true, true}));
 
 }  // namespace

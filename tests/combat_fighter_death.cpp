@@ -137,7 +137,6 @@ TEST_P(RemainsHurtNoOne, NeitherTheFallingSwordNorTheBodyWalkedOver) {
     }
     ASSERT_TRUE(st.until([&] { return !victim.alive; }, 2.0));
     killer.sword_col->set_enabled(false);
-    EXPECT_FALSE(victim.sword_col->enabled()) << "the dead fighter's blade is off";
 
     bool recoiled = false, knocked = false;
     auto watch = [&] {
@@ -149,6 +148,7 @@ TEST_P(RemainsHurtNoOne, NeitherTheFallingSwordNorTheBodyWalkedOver) {
         st.frames(1);
         watch();
     }
+    EXPECT_FALSE(victim.sword_col->enabled()) << "the dead fighter's blade is off";
     float farthest = x_of(killer);
     for (bool forward : {true, false})
         for (int i = 0; i < 240; ++i) {

@@ -99,7 +99,7 @@ void Player_contr::Suffer_up() {
 
 ew::Routine Player_contr::Suffer_up_cor() {
     if (player_anim) player_anim->set_trigger("suffer_up");
-    if (sword_data) sword_data->being_hit = true;
+    if (sword_data) sword_data->Void_by_hit();
     i_am_hit = true;
     co_await ew::wait_real(0.5);
     i_am_hit = false;

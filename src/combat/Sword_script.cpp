@@ -4,11 +4,26 @@
 
 #include "combat/Player_contr.hpp"
 #include "combat/dagger_fly.hpp"
+#include "platform/app/app.hpp"
 #include "platform/core/dump.hpp"
 #include "platform/physics/physics.hpp"
 
 void Sword_script::Set_stamina_dam(float stamina, float max_stam) {
     damage = std::max(stamina / max_stam * damage_base, 1.0f);
+}
+
+void Sword_script::Void_by_hit() {
+    if (!being_hit) voided_in_step_ = app().time().fixed_step_count();  // a parried blow stays void
+    being_hit = true;
+}
+
+void Sword_script::Parried() {
+    being_hit = true;
+    voided_in_step_ = kNoStep;
+}
+
+bool Sword_script::Strikes() const {
+    return !being_hit || voided_in_step_ == app().time().fixed_step_count();
 }
 
 void Sword_script::Set_enemy_sword(Player_contr* scr_link) {
@@ -18,6 +33,13 @@ void Sword_script::Set_enemy_sword(Player_contr* scr_link) {
 
 void Sword_script::When_dead() {
     if (!object().try_get<ew::PhysicsBody>()) object().add<ew::PhysicsBody>();
+    owner_dead_ = true;
+}
+
+void Sword_script::fixed_update() {
+    // Before the next physics step rather than at once: a blow this blade lands in the step its
+    // owner dies in is a tie, and counts like any other tie.
+    if (!owner_dead_) return;
     if (auto* box = object().try_get<ew::BoxCollider>(); box && box->enabled()) box->set_enabled(false);
 }
 

@@ -13,7 +13,7 @@
 void Hit_receiver::on_trigger_enter(ew::Collider& other) {
     ew::SceneObject& o = other.object();
     Player_contr* fighter = owner();
-    if (auto* sword = Sword_script::Blade_of(other); sword && !sword->being_hit && fighter && fighter->alive)
+    if (auto* sword = Sword_script::Blade_of(other); sword && sword->Strikes() && fighter && fighter->alive)
         fighter->Receive_damage(sword->damage, object().transform, &object(), sword->armor_piercing, sword->force_attack);
     if (auto* dag = o.try_get<dagger_fly>()) {
         fighter = owner();
@@ -36,7 +36,7 @@ void Block_sound::on_trigger_enter(ew::Collider& other) {
     ew::SceneObject& o = other.object();
     if (o.tag == "sword" && other.is_trigger()) {
         Sparks(other);
-        if (auto* sword = Sword_script::Blade_of(other)) sword->being_hit = true;
+        if (auto* sword = Sword_script::Blade_of(other)) sword->Parried();
     } else if (o.tag == "dagger") {
         Sparks(other);
         o.destroy();

@@ -105,6 +105,34 @@ TEST(FighterDaggers, RechargeAndLifetimeRunThroughAPause) {
     st.app->time().set_time_scale(1);
 }
 
+// A hit or a kick that cuts the throw short, before the release, throws nothing; the release is
+// put away with the rest of the throw, and the next throw after the recharge flies as usual.
+TEST(FighterDaggers, AThrowCutShortThrowsNothingAndTheNextOneFlies) {
+    for (bool kicked : {false, true}) {
+        SCOPED_TRACE(kicked ? "kicked" : "hit");
+        Stage st;
+        BareFighter& f = st.fighter(0, true, {0, 8});  // dagger 8: recharge 4 s
+        st.settle();
+        ew::SceneObject& release = child(f, scenes::kThrowReleasePath);
+        f.Throw();
+        ASSERT_TRUE(st.until([&] { return release.active_self(); }, 1.0));
+        if (kicked) {
+            f.Kicked();
+        } else {
+            ew::SceneObject& torso = *f.bodyparts[0];
+            f.Receive_damage(10, torso.transform, &torso, 10, true);
+        }
+        st.seconds(1.5);
+        EXPECT_EQ(flying_dagger(st), nullptr) << "no dagger from a throw cut short";
+        EXPECT_FALSE(release.active_self()) << "the release is put away";
+        EXPECT_FALSE(f.dagger_available) << "the recharge still runs";
+        ASSERT_TRUE(st.until([&] { return f.dagger_available; }, 3.0));
+        st.finish_move(f);
+        f.Throw();
+        EXPECT_TRUE(st.until([&] { return flying_dagger(st) != nullptr; }, 1.0));
+    }
+}
+
 struct DaggerHit {
     int dagger;
     int armor, helmet;

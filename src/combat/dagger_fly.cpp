@@ -3,6 +3,7 @@
 #include "combat/Player_contr.hpp"
 #include "common/scene_names.hpp"
 #include "persistence/transfer_items.hpp"
+#include "platform/anim/animator.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/dump.hpp"
 #include "platform/core/lookup.hpp"
@@ -42,10 +43,11 @@ void dagger_fly::dump(ew::DumpWriter& out) const {
 }
 
 void throw_trigger::on_disable() {
-    // A scene being taken down switches everything off; that is no release.
+    // A scene being taken down switches everything off; that is no release. Nor is a recoil or
+    // a knock-down putting the release away: only the throw clip lets the dagger go.
     if (!player || scene().tearing_down()) return;
     for (Player_contr* f : player->get_all<Player_contr>())
-        if (f->alive) f->Release_dagger();
+        if (f->alive && f->player_anim && f->player_anim->current_clip_name() == "throw") f->Release_dagger();
 }
 
 void dagger_miss_detect::on_trigger_exit(ew::Collider& other) {

@@ -39,7 +39,8 @@ private:
     bool flying = false;
 };
 
-// On the object that the throw animation switches on and then off: off is the release.
+// On the object that the throw animation switches on and then off: off, in the throw clip, is
+// the release.
 class throw_trigger : public ew::Component {
 public:
     ew::Ref<ew::SceneObject> player;

@@ -161,12 +161,14 @@ class ClipWriter:
 
 
 def quiet_start(c, block=False):
-    """Every clip starts with the blow, the foot and the held dagger put away, so a move cut
-    short by a hit leaves nothing switched on; only the guard raises the block detector."""
+    """Every clip starts with the blow, the foot, the held dagger and the throw release put away,
+    so a move cut short by a hit leaves nothing switched on; only the guard raises the block
+    detector. (The release put away outside the throw clip throws nothing.)"""
     c.event(0, SWORD_COL, False, "box_collider")
     c.event(0, KICKER, False)
     c.event(0, BLOCK, block)
     c.event(0, DAGGER, False, "SpriteSlot")
+    c.event(0, THROW, False)
     return c
 
 

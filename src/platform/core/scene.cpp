@@ -84,6 +84,8 @@ void Scene::enable(Component& c) {
 
 void Scene::component_attached(Component& c) {
     components_.push_back(&c);
+    for (auto& k : kinds_)
+        if (k && k->is(&c)) k->items.push_back(&c);
     if (building_ > 0) {
         pending_wake_.push_back(&c);
         c.wake_deferred_ = true;
@@ -102,6 +104,17 @@ void Scene::activate(const std::vector<Component*>& comps) {
             c->awake();
         }
     for (Component* c : comps) enable(*c);
+}
+
+std::size_t Scene::next_kind_slot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
+void Scene::forget_component(Component* c) {
+    components_.erase(std::remove(components_.begin(), components_.end(), c), components_.end());
+    for (auto& k : kinds_)
+        if (k) k->items.erase(std::remove(k->items.begin(), k->items.end(), c), k->items.end());
 }
 
 void Scene::component_removed(Component& c) {
@@ -296,6 +309,8 @@ void Scene::flush_removals() {
             if (c->removed_) gone.push_back(c);
         if (!gone.empty()) {
             std::erase_if(components_, [](Component* c) { return c->removed_; });
+            for (auto& k : kinds_)
+                if (k) std::erase_if(k->items, [](Component* c) { return c->removed_; });
             for (Component* c : gone) {
                 if (c->awoken_) c->on_destroy();
                 auto& list = c->object_->components_;
@@ -339,7 +354,7 @@ void Scene::remove_now(SceneObject& obj) {
     for (SceneObject* o : order) {
         for (auto& c : o->components_) {
             c->life_->alive = false;
-            components_.erase(std::remove(components_.begin(), components_.end(), c.get()), components_.end());
+            forget_component(c.get());
             pending_wake_.erase(std::remove(pending_wake_.begin(), pending_wake_.end(), c.get()), pending_wake_.end());
         }
         o->life_->alive = false;

@@ -67,18 +67,20 @@ public:
     std::vector<SceneObject*> roots() const;
     // Every object in creation order.
     std::vector<SceneObject*> objects() const;
+    // Components of a kind (T or derived from it) in creation order. Each kind asked for keeps
+    // its own list, filled once and then kept as components come and go, so a lookup every
+    // frame checks no types.
     template <class T>
     T* find_component() const {
-        for (auto* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->removed_ && c->object().active_in_hierarchy()) return t;
+        for (Component* c : kind_list<T>())
+            if (!c->removed_ && c->object().active_in_hierarchy()) return static_cast<T*>(c);
         return nullptr;
     }
     template <class T>
     std::vector<T*> find_components(bool include_inactive = false) const {
         std::vector<T*> out;
-        for (auto* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->removed_ && (include_inactive || c->object().active_in_hierarchy()))
-                out.push_back(t);
+        for (Component* c : kind_list<T>())
+            if (!c->removed_ && (include_inactive || c->object().active_in_hierarchy())) out.push_back(static_cast<T*>(c));
         return out;
     }
 
@@ -121,6 +123,31 @@ public:
     void component_removed(Component& c);
 
 private:
+    struct KindList {
+        bool (*is)(const Component*) = nullptr;
+        std::vector<Component*> items;
+    };
+    static std::size_t next_kind_slot();
+    template <class T>
+    static std::size_t kind_slot() {
+        static const std::size_t slot = next_kind_slot();
+        return slot;
+    }
+    template <class T>
+    const std::vector<Component*>& kind_list() const {
+        const std::size_t slot = kind_slot<T>();
+        if (slot >= kinds_.size()) kinds_.resize(slot + 1);
+        if (!kinds_[slot]) {
+            auto k = std::make_unique<KindList>();
+            k->is = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+            for (Component* c : components_)
+                if (k->is(c)) k->items.push_back(c);
+            kinds_[slot] = std::move(k);
+        }
+        return kinds_[slot]->items;
+    }
+    void forget_component(Component* c);
+
     struct RoutineEntry;
     struct Timer {
         Ref<SceneObject> target;
@@ -141,6 +168,7 @@ private:
     std::string name_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;
+    mutable std::vector<std::unique_ptr<KindList>> kinds_;  // by kind_slot
     std::vector<Component*> pending_wake_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<Timer> timers_;

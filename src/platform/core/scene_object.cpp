@@ -51,16 +51,18 @@ SceneObject::SceneObject(Scene& scene, std::string name_) : name(std::move(name_
 
 SceneObject::~SceneObject() { life_->alive = false; }
 
-bool SceneObject::active_in_hierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->active_self_) return false;
-    return true;
+void SceneObject::refresh_hierarchy() {
+    const bool now = active_self_ && (!parent_ || parent_->active_hier_);
+    if (now == active_hier_) return;  // the children follow this flag only
+    active_hier_ = now;
+    for (SceneObject* ch : children_) ch->refresh_hierarchy();
 }
 
 void SceneObject::set_active(bool on) {
     if (active_self_ == on) return;
     const bool was = active_in_hierarchy();
     active_self_ = on;
+    refresh_hierarchy();
     const bool now = active_in_hierarchy();
     if (was != now) propagate_activation(now);
 }
@@ -106,6 +108,7 @@ void SceneObject::set_parent(SceneObject* new_parent, bool keep_world) {
     }
     parent_ = new_parent;
     if (parent_) parent_->children_.push_back(this);
+    refresh_hierarchy();
     if (keep_world) {
         const Decomposed d = decompose(parent_matrix(*this).inverse() * world);
         transform.local_position = d.position;

@@ -57,7 +57,8 @@ public:
 
     // --- activity ---
     bool active_self() const { return active_self_; }
-    bool active_in_hierarchy() const;
+    // Active itself and every parent up the chain (kept up to date, not walked).
+    bool active_in_hierarchy() const { return active_hier_; }
     void set_active(bool on);
 
     // --- hierarchy ---
@@ -130,6 +131,8 @@ private:
     void attach(std::unique_ptr<Component> c);
     [[noreturn]] void missing_component(const std::type_info& type) const;
     void propagate_activation(bool becoming_active);
+    // Sets active_hier_ from the parent's, and so on down while it changes.
+    void refresh_hierarchy();
     void collect_for_activation(std::vector<Component*>& out) const;
 
     Scene* scene_;
@@ -138,6 +141,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<detail::Life> life_ = std::make_shared<detail::Life>();
     bool active_self_ = true;
+    bool active_hier_ = true;
     bool pending_destroy_ = false;
 };
 

@@ -748,7 +748,7 @@ void PhysicsState::dispatch() {
 void PhysicsState::step(float dt) {
     sync_bodies();
     for (Collider* c : colliders_)
-        if (!c->fixture_ || c->epoch_ != epoch_ || c->parent_seen_ != c->object().parent()) resolve(*c);
+        if ((!c->fixture_ && !c->free_) || c->epoch_ != epoch_ || c->parent_seen_ != c->object().parent()) resolve(*c);
     place_proxies();
     place_free();
     for (Collider* c : colliders_) {

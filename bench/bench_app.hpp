@@ -7,6 +7,7 @@
 
 #include "platform/app/app.hpp"
 #include "platform/core/log.hpp"
+#include "platform/screen/scene_presenter.hpp"
 
 // Null, with the benchmark marked skipped, when the application cannot start.
 inline std::unique_ptr<ew::App> bench_app(benchmark::State& state, int width = 1280, int height = 720) {
@@ -16,6 +17,7 @@ inline std::unique_ptr<ew::App> bench_app(benchmark::State& state, int width = 1
     o.width = width;
     o.height = height;
     o.data_dir = "/tmp/edgewise-bench";
+    ew::App::set_presenter_factory(ew::make_scene_presenter);
     auto app = std::make_unique<ew::App>(o);
     std::string err;
     if (!app->init(&err)) {

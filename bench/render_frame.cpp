@@ -8,7 +8,7 @@
 #include "platform/core/scene.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/renderer.hpp"
-#include "platform/render/scene_draw.hpp"
+#include "platform/screen/scene_presenter.hpp"
 #include "platform/render/sprite_slot.hpp"
 #include "platform/ui/controls.hpp"
 

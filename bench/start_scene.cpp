@@ -15,7 +15,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/render/renderer.hpp"
-#include "platform/render/scene_draw.hpp"
+#include "platform/screen/scene_presenter.hpp"
 #include "platform/store/settings_store.hpp"
 #include "scenes/scenes.hpp"
 

@@ -4,6 +4,7 @@
 
 #include "platform/app/app.hpp"
 #include "platform/app/options.hpp"
+#include "platform/screen/scene_presenter.hpp"
 #include "scenes/scenes.hpp"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
         std::printf("edgewise %s\n", EDGEWISE_VERSION_TEXT);
         return 0;
     }
+    ew::App::set_presenter_factory(ew::make_scene_presenter);
     ew::App app(parsed.options);
     std::string error;
     if (!app.init(&error)) {

@@ -12,7 +12,7 @@
 #include "combat/Sword_script.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/render/renderer.hpp"
-#include "platform/render/scene_presenter.hpp"
+#include "platform/screen/scene_presenter.hpp"
 #include "scenes/fighter_template.hpp"
 #include "scenes/scenes.hpp"
 #include "support/support.hpp"

@@ -21,7 +21,7 @@
 #include "platform/core/scene.hpp"
 #include "platform/core/xml.hpp"
 #include "platform/store/settings_store.hpp"
-#include "scenes/battle_texts.hpp"
+#include "localisation/battle_texts.hpp"
 #include "support/lang_stage.hpp"
 #include "support/support.hpp"
 

@@ -7,7 +7,7 @@
 #include "persistence/Analytics_start.hpp"
 #include "persistence/settings_keys.hpp"
 #include "persistence/test.hpp"
-#include "platform/core/analytics.hpp"
+#include "platform/app/analytics.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/store/settings_store.hpp"

@@ -9,7 +9,7 @@
 #include "platform/core/scene.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/renderer.hpp"
-#include "platform/render/scene_draw.hpp"
+#include "platform/screen/scene_presenter.hpp"
 #include "platform/render/sprite_slot.hpp"
 #include "platform/app/presenter.hpp"
 #include "scenes/scenes.hpp"

@@ -9,7 +9,7 @@
 #include "platform/core/tint.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/renderer.hpp"
-#include "platform/render/scene_presenter.hpp"
+#include "platform/screen/scene_presenter.hpp"
 #include "platform/render/sprite_slot.hpp"
 #include "platform/render/stage.hpp"
 #include "platform/ui/controls.hpp"

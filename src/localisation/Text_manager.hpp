@@ -9,7 +9,7 @@
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/ui/controls.hpp"
-#include "scenes/battle_texts.hpp"
+#include "localisation/battle_texts.hpp"
 
 namespace ew {
 class Scene;

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "platform/core/analytics.hpp"
+#include "platform/app/analytics.hpp"
 #include "platform/core/log.hpp"
 
 void Analytics_start::start() { start_routine(Await_dependencies()); }

@@ -12,6 +12,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/core/statics.hpp"
+#include "platform/screen/scene_presenter.hpp"
 
 namespace testing_support {
 
@@ -41,6 +42,7 @@ TestApp::TestApp(ew::AppOptions options) {
         options.seed = 1;
         options.seed_given = true;
     }
+    ew::App::set_presenter_factory(ew::make_scene_presenter);
     app = std::make_unique<ew::App>(options);
     std::string error;
     if (!app->init(&error)) throw std::runtime_error("app init: " + error);

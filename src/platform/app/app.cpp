@@ -6,7 +6,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/app/basic_presenters.hpp"
 #include "platform/app/frame_pacer.hpp"
 #include "platform/app/presenter.hpp"
 #include "platform/app/script.hpp"
@@ -102,11 +101,12 @@ bool App::init(std::string* error) {
             return false;
         }
     }
-    if (presenter_factory()) presenter_ = presenter_factory()(*this);
-    if (!presenter_) presenter_ = make_basic_presenter(*this, &err);
-    if (!presenter_) {
-        if (error) *error = err;
-        return false;
+    if (presenter_factory()) {
+        presenter_ = presenter_factory()(*this, &err);
+        if (!presenter_) {
+            if (error) *error = err;
+            return false;
+        }
     }
     return true;
 }
@@ -173,7 +173,7 @@ void App::advance_async_load() {
 
 void App::build_scene(int index, const SceneDef& def) {
     scene_.reset();  // the old scene's removal hooks run before the new one exists
-    scene_ = std::make_unique<Scene>(*this, index, def.name);
+    scene_ = std::make_unique<Scene>(*this, time_, index, def.name);
     scene_->begin_build();
     def.build(*scene_);
     scene_->end_build();

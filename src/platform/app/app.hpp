@@ -132,8 +132,10 @@ public:
     bool write_dump(const std::string& path, std::string* error);
     std::string dump_json() const;
 
-    // Presenters register a factory here so that App needs no drawing code of its own.
-    using PresenterFactory = std::function<std::unique_ptr<Presenter>(App&)>;
+    // What shows the scenes, installed by the program (main, the test and benchmark set-ups)
+    // before init, so that App needs no drawing code of its own. Without one a run shows
+    // nothing and cannot take screenshots. A factory returns null with a message on failure.
+    using PresenterFactory = std::function<std::unique_ptr<Presenter>(App&, std::string* error)>;
     static void set_presenter_factory(PresenterFactory f);
 
 private:

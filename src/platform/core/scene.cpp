@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/app/app.hpp"
+#include "platform/core/time.hpp"
 #include "platform/core/log.hpp"
 
 namespace ew {
@@ -18,7 +18,8 @@ struct Scene::RoutineEntry {
     bool finished = false;
 };
 
-Scene::Scene(App& app, int index, std::string name) : app_(app), index_(index), name_(std::move(name)) {}
+Scene::Scene(App& app, Time& time, int index, std::string name)
+    : app_(app), time_(time), index_(index), name_(std::move(name)) {}
 
 Scene::~Scene() {
     tearing_down_ = true;
@@ -30,8 +31,6 @@ Scene::~Scene() {
     routines_.clear();
     systems_.clear();
 }
-
-Time& Scene::time() const { return app_.time(); }
 
 // --- building ---
 
@@ -191,7 +190,7 @@ void Scene::start_routine(Component& owner, Routine routine) {
 
 void Scene::resume(RoutineEntry& e) {
     e.running = true;
-    e.last_frame = app_.time().frame_count();
+    e.last_frame = time_.frame_count();
     e.handle.resume();
     e.running = false;
     if (e.handle.done()) {
@@ -209,7 +208,7 @@ void Scene::resume(RoutineEntry& e) {
     }
     const RoutineWait w = e.handle.promise().wait;
     e.kind = w.kind;
-    const Time& t = app_.time();
+    const Time& t = time_;
     e.deadline = w.kind == RoutineWait::Kind::real ? t.real_time() + w.seconds
                : w.kind == RoutineWait::Kind::game ? t.game_time() + w.seconds
                                                    : 0.0;
@@ -221,7 +220,7 @@ void Scene::stop_routines(Component& owner) {
 }
 
 void Scene::resume_routines() {
-    const Time& t = app_.time();
+    const Time& t = time_;
     constexpr double kSlack = 1e-6;  // frame times add up in float steps
     for (std::size_t i = 0; i < routines_.size(); ++i) {
         RoutineEntry& e = *routines_[i];
@@ -277,12 +276,12 @@ void Scene::update() {
 }
 
 void Scene::destroy_later(SceneObject& obj, double seconds, bool real_time) {
-    const Time& t = app_.time();
+    const Time& t = time_;
     timers_.push_back({Ref<SceneObject>(obj), (real_time ? t.real_time() : t.game_time()) + seconds, real_time});
 }
 
 void Scene::end_frame() {
-    const Time& t = app_.time();
+    const Time& t = time_;
     std::erase_if(timers_, [&](const Timer& tm) {
         SceneObject* o = tm.target.get();
         if (!o) return true;

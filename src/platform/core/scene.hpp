@@ -36,13 +36,14 @@ public:
 // The objects of one loaded scene and their loop.
 class Scene {
 public:
-    Scene(App& app, int index, std::string name);
+    // `app` and `time` outlive the scene.
+    Scene(App& app, Time& time, int index, std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     App& app() const { return app_; }
-    Time& time() const;
+    Time& time() const { return time_; }
     int index() const { return index_; }
     const std::string& name() const { return name_; }
     // True while the scene is being unloaded (every object switches off).
@@ -164,6 +165,7 @@ private:
     std::vector<SceneSystem*> systems_snapshot() const;
 
     App& app_;
+    Time& time_;
     int index_;
     std::string name_;
     std::vector<std::unique_ptr<SceneObject>> objects_;

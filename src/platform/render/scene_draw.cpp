@@ -8,7 +8,6 @@
 #include "platform/render/renderer.hpp"
 #include "platform/render/sprite_slot.hpp"
 #include "platform/render/stage.hpp"
-#include "platform/ui/ui_system.hpp"
 
 namespace ew {
 namespace {
@@ -89,7 +88,7 @@ void draw_world(Renderer& r, Scene& scene, const Affine& view, const SceneObject
     }
 }
 
-void draw_scene(Renderer& r, Scene* scene) {
+void draw_world_frame(Renderer& r, Scene* scene) {
     if (!scene) {
         r.begin_frame(kNoCameraBackground);
         return;
@@ -97,9 +96,6 @@ void draw_scene(Renderer& r, Scene* scene) {
     const Camera* cam = main_camera(*scene);
     r.begin_frame(cam ? cam->background : kNoCameraBackground);
     draw_through(r, *scene, cam);
-    UiSystem& ui = scene->system<UiSystem>();
-    ui.layout({static_cast<float>(r.width()), static_cast<float>(r.height())});
-    ui.draw(r);
 }
 
 }  // namespace ew

@@ -1,4 +1,4 @@
-#include "platform/core/analytics.hpp"
+#include "platform/app/analytics.hpp"
 
 #include "platform/core/log.hpp"
 

@@ -1,4 +1,4 @@
-#include "platform/render/scene_presenter.hpp"
+#include "platform/screen/scene_presenter.hpp"
 
 #include <SDL.h>
 
@@ -116,6 +116,14 @@ private:
 };
 
 }  // namespace
+
+void draw_scene(Renderer& r, Scene* scene) {
+    draw_world_frame(r, scene);
+    if (!scene) return;
+    UiSystem& ui = scene->system<UiSystem>();
+    ui.layout({static_cast<float>(r.width()), static_cast<float>(r.height())});
+    ui.draw(r);
+}
 
 std::unique_ptr<Renderer> render_offscreen(App& app, Scene* scene, int width, int height, std::string* error) {
     auto r = make_software_renderer(app, width, height, error);

@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "battle/Scene_manager.hpp"
+#include "common/scene_names.hpp"
 #include "control/AI.hpp"
 #include "control/Player_input.hpp"
 #include "persistence/Time_saver.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/app/app.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/core/lookup.hpp"
 #include "platform/core/random.hpp"
 
 namespace {
@@ -246,11 +248,10 @@ ew::Routine AI::Return_dodge(bool dagger_watch) {
 
 ew::Routine AI::Dispose_body() {
     if (death_scream) death_scream->play();
-    ew::SceneObject* logic = scene().find("Logic");
-    ew::Ref<Scene_manager> manager = logic ? logic->try_get<Scene_manager>() : nullptr;
+    ew::Ref<Scene_manager> manager = ew::find_named<Scene_manager>(scene(), scene_names::logic);
     if (manager) manager->Claim_reward();
     // Only a scene whose counters were read may count: saving unread ones would lose them.
-    if (logic && logic->try_get<Time_saver>()) Time_saver::Add_r_t();
+    if (ew::find_named<Time_saver>(scene(), scene_names::logic)) Time_saver::Add_r_t();
     if (Scene_manager::levels != Level_enum::survival)
         if (Player_input* human = Player_input::outer_link.get()) human->Add_health(kCampaignHeal);
     co_await ew::wait_real(kBodyStays);

@@ -1,12 +1,16 @@
 // The includes point down the layers: platform (core below everything) < the game's subsystems <
-// scenes < main. Third-party headers stay inside the platform folder that wraps them.
+// scenes < main. Third-party headers stay inside the platform folder that wraps them, and each
+// folder's library says in CMakeLists.txt which libraries it uses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -124,6 +128,69 @@ std::vector<std::string> layer_faults(const fs::path& src) {
     return faults;
 }
 
+// Folder -> the folders whose libraries its CMake line says it uses, read from CMakeLists.txt.
+std::map<std::string, std::set<std::string>> declared_uses(const fs::path& cmake_lists) {
+    std::ifstream in(cmake_lists);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string all = text.str();
+    std::map<std::string, std::string> folder_of_target;
+    std::map<std::string, std::vector<std::string>> uses_of_folder;
+    const std::regex call(R"(edgewise_library\(\s*(\w+)\s+([\w/]+)([^)]*)\))");
+    for (std::sregex_iterator it(all.begin(), all.end(), call), end; it != end; ++it) {
+        const std::string target = (*it)[1], folder = (*it)[2], rest = (*it)[3];
+        folder_of_target[target] = folder;
+        std::stringstream words(rest);
+        uses_of_folder[folder];
+        bool in_uses = false;
+        for (std::string w; words >> w;) {
+            if (w == "USES" || w == "WRAPS") {
+                in_uses = w == "USES";
+                continue;
+            }
+            if (in_uses) uses_of_folder[folder].push_back(w);
+        }
+    }
+    std::map<std::string, std::set<std::string>> out;
+    for (const auto& [folder, targets] : uses_of_folder) {
+        std::set<std::string>& folders = out[folder];
+        for (const std::string& t : targets)
+            if (auto f = folder_of_target.find(t); f != folder_of_target.end()) folders.insert(f->second);
+    }
+    return out;
+}
+
+// Includes of another folder that its library does not say it uses: the link would depend on
+// the order the libraries happen to come in.
+std::vector<std::string> undeclared_uses(const fs::path& src, const fs::path& cmake_lists) {
+    const auto uses = declared_uses(cmake_lists);
+    std::vector<std::string> faults;
+    const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    std::set<std::pair<std::string, std::string>> seen;
+    for (const auto& entry : fs::recursive_directory_iterator(src)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string rel = fs::relative(entry.path(), src).generic_string();
+        const std::string from = folder_of(rel);
+        const auto mine = uses.find(from);
+        if (mine == uses.end()) {
+            if (!from.empty() && seen.insert({from, ""}).second)
+                faults.push_back(from + " has no edgewise_library line in CMakeLists.txt");
+            continue;
+        }
+        std::ifstream in(entry.path());
+        std::string line;
+        while (std::getline(in, line)) {
+            std::smatch m;
+            if (!std::regex_search(line, m, include) || !fs::exists(src / std::string(m[1]))) continue;
+            const std::string to = folder_of(m[1]);
+            if (to == from || to.empty() || mine->second.count(to) || !seen.insert({from, to}).second) continue;
+            faults.push_back(rel + " includes " + std::string(m[1]) + ": add the library of " + to +
+                             " to the USES of " + from + " in CMakeLists.txt");
+        }
+    }
+    return faults;
+}
+
 std::string joined(const std::vector<std::string>& lines) {
     std::string out;
     for (const auto& l : lines) out += l + "\n";
@@ -132,6 +199,12 @@ std::string joined(const std::vector<std::string>& lines) {
 
 TEST(Layers, EveryIncludeOfTheGamePointsDown) {
     const std::vector<std::string> faults = layer_faults(fs::path(EDGEWISE_TESTS_DIR) / ".." / "src");
+    EXPECT_TRUE(faults.empty()) << joined(faults);
+}
+
+TEST(Layers, EveryLibraryNamesTheFoldersItIncludes) {
+    const fs::path root = fs::path(EDGEWISE_TESTS_DIR) / "..";
+    const std::vector<std::string> faults = undeclared_uses(root / "src", root / "CMakeLists.txt");
     EXPECT_TRUE(faults.empty()) << joined(faults);
 }
 

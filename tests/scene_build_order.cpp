@@ -1,15 +1,14 @@
 // A scene works whatever order its builder creates the objects in: the human fighter made
-// before the arsenal and the cross-scene state still equips itself from them.
+// before the arsenal and the cross-scene state still equips itself from them when it wakes.
 #include <gtest/gtest.h>
 
 #include "combat/Player_contr.hpp"
 #include "combat/Sword_script.hpp"
 #include "combat/weapon_skins_man.hpp"
-#include "common/scene_names.hpp"
+#include "control/Player_input.hpp"
 #include "persistence/settings_keys.hpp"
 #include "persistence/transfer_items.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/core/lookup.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/render/sprite_slot.hpp"
 #include "scenes/combat_effects.hpp"
@@ -17,18 +16,6 @@
 #include "support/support.hpp"
 
 namespace {
-
-// Equips itself from the cross-scene state when it becomes active, as the human fighter does.
-class Equipping_fighter : public Player_contr {
-public:
-    void on_enable() override {
-        const transfer_items& trans = ew::require<transfer_items>(*this, scene_names::logic);
-        Set_params(trans.sword, trans.dagger, trans.armor, trans.helmet);
-        Set_sword_param();
-        Set_sound();
-    }
-    ew::Routine Dispose_body() override { co_return; }
-};
 
 TEST(SceneBuildOrder, FighterCreatedFirstStillEquipsFromTheSceneMadeAfterIt) {
     testing_support::TestApp app;
@@ -38,7 +25,7 @@ TEST(SceneBuildOrder, FighterCreatedFirstStillEquipsFromTheSceneMadeAfterIt) {
     app->register_scene(1, {"battle", [](ew::Scene& s) {
                                 scenes::FighterSpec spec;
                                 spec.add_fighter = [](ew::SceneObject& root) -> Player_contr& {
-                                    return root.add<Equipping_fighter>();
+                                    return root.add<Player_input>();
                                 };
                                 s.instantiate(scenes::fighter_template(spec), {0, 0});
                                 scenes::add_weapon_images(s);
@@ -47,7 +34,7 @@ TEST(SceneBuildOrder, FighterCreatedFirstStillEquipsFromTheSceneMadeAfterIt) {
                             }, {}});
     app->load_scene_now(1);
 
-    auto& f = app->scene()->find("bone_player")->get<Equipping_fighter>();
+    auto& f = app->scene()->find("bone_player")->get<Player_input>();
     auto& arsenal = app->scene()->find("Weapon Images")->get<weapon_skins_man>();
     EXPECT_EQ(f.sword_num, 7);
     EXPECT_EQ(f.helmet_num, 5);
@@ -55,6 +42,8 @@ TEST(SceneBuildOrder, FighterCreatedFirstStillEquipsFromTheSceneMadeAfterIt) {
     EXPECT_FLOAT_EQ(f.sword_data->damage_base, arsenal.sword_damage_mas[7]);
     EXPECT_FLOAT_EQ(f.volume, 0.3f);
     EXPECT_FLOAT_EQ(f.hit_sound->volume, 0.3f);
+    app.frames(2);  // and it plays on
+    EXPECT_TRUE(f.alive);
 }
 
 }  // namespace

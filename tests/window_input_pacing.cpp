@@ -3,9 +3,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "control/Player_input.hpp"
+#include "persistence/transfer_items.hpp"
 #include "platform/app/frame_pacer.hpp"
+#include "platform/core/scene.hpp"
 #include "platform/input/devices.hpp"
 #include "platform/input/input.hpp"
+#include "scenes/combat_effects.hpp"
+#include "scenes/fighter_template.hpp"
+#include "support/support.hpp"
 
 using namespace ew;
 
@@ -93,6 +99,42 @@ TEST_F(Window, PadHeldBeforeFocusLossPressesAnewAfterIt) {
     pad_button(SDL_CONTROLLER_BUTTON_Y, false);
     input.begin_frame();
     EXPECT_TRUE(input.key_up("w"));
+}
+
+// The fault as a player met it: the human fighter walked on after the window lost focus.
+TEST(WindowFocus, TheHumanFighterStopsWalkingWhenTheWindowLosesFocus) {
+    testing_support::TestApp app;
+    app->register_scene(1, {"battle", [](Scene& s) {
+                                s.create("Logic").add<transfer_items>();
+                                scenes::add_weapon_images(s);
+                                scenes::add_parry_sound(s);
+                                scenes::add_floor(s, -30, 30);
+                                scenes::FighterSpec spec;
+                                spec.add_fighter = [](SceneObject& root) -> Player_contr& { return root.add<Player_input>(); };
+                                s.instantiate(scenes::fighter_template(spec), {0, 0});
+                            }});
+    app->load_scene_now(1);
+    app.seconds(0.5);  // landed, in the guard stance
+    DeviceInput devices;
+    auto send = [&](Uint32 type, Uint8 window_event = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = SDLK_l;
+        if (type == SDL_WINDOWEVENT) e.window.event = window_event;
+        devices.handle(e, app->input(), {1, 1}, {1280, 720});
+    };
+    const SceneObject& fighter = *app->scene()->find("bone_player");
+    auto x = [&] { return fighter.transform.position().x; };
+
+    send(SDL_KEYDOWN);
+    app.seconds(1.0);
+    const float walked = x();
+    ASSERT_GT(walked, 2.0f) << "the held key walks";
+    send(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);  // the key-up will never come
+    app.seconds(0.5);  // the last step glides out
+    const float stopped = x();
+    app.seconds(1.0);
+    EXPECT_LT(x() - stopped, 0.25f) << "walking on covers " << walked << " units a second";
 }
 
 TEST(FramePacing, CappedAtSixtyWithoutVsyncAndAtTheDisplayRateWithIt) {

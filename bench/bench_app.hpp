@@ -1,7 +1,11 @@
 #pragma once
-// A quiet headless application for the benchmarks.
+// A quiet headless application for the benchmarks, on a fresh temporary data folder of its own,
+// and a clock for benchmarks that time two arms side by side in one loop.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -9,20 +13,54 @@
 #include "platform/core/log.hpp"
 #include "platform/screen/scene_presenter.hpp"
 
-// Null, with the benchmark marked skipped, when the application cannot start.
-inline std::unique_ptr<ew::App> bench_app(benchmark::State& state, int width = 1280, int height = 720) {
+// The application and its data folder, removed together.
+struct BenchApp {
+    std::string folder;
+    std::unique_ptr<ew::App> app;
+    BenchApp() = default;
+    BenchApp(BenchApp&&) = default;
+    BenchApp& operator=(BenchApp&&) = default;
+    ~BenchApp() {
+        app.reset();
+        if (!folder.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+        }
+    }
+    explicit operator bool() const { return app != nullptr; }
+    ew::App& operator*() const { return *app; }
+    ew::App* operator->() const { return app.get(); }
+};
+
+// Empty, with the benchmark marked skipped, when the application cannot start.
+inline BenchApp bench_app(benchmark::State& state, int width = 1280, int height = 720) {
     ew::logging::set_echo(false);
+    BenchApp b;
+    std::string tmpl = (std::filesystem::temp_directory_path() / "edgewise-bench-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) {
+        state.SkipWithError("cannot make a temporary folder");
+        return b;
+    }
+    b.folder = tmpl;
     ew::AppOptions o;
     o.headless = true;
     o.width = width;
     o.height = height;
-    o.data_dir = "/tmp/edgewise-bench";
+    o.data_dir = b.folder;
     ew::App::set_presenter_factory(ew::make_scene_presenter);
-    auto app = std::make_unique<ew::App>(o);
+    b.app = std::make_unique<ew::App>(o);
     std::string err;
-    if (!app->init(&err)) {
+    if (!b.app->init(&err)) {
         state.SkipWithError(err.c_str());
-        return nullptr;
+        b.app.reset();
     }
-    return app;
+    return b;
+}
+
+// Seconds taken by f().
+template <class F>
+double seconds_of(F&& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }

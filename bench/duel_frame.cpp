@@ -1,10 +1,12 @@
-// The duel scene with both fighters attacking without pause: the cost of one frame (logic,
-// physics, animation), of the same frame drawn at 1280x720, and of its physics step beside
-// Box2D stepping the same bodies alone. Build Release to read the numbers.
+// The duel scene with both fighters attacking without pause: one headless frame (logic,
+// physics, animation; headless runs draw nothing), the same frame drawn at 1280x720, and its
+// physics step side by side with Box2D placing and stepping the same bodies, both arms in one
+// loop with a drawn frame between steps. Build Release to read the numbers.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "bench_app.hpp"
@@ -14,6 +16,8 @@
 #include "platform/core/scene.hpp"
 #include "platform/core/time.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/render/scene_draw.hpp"
 #include "scenes/scenes.hpp"
 
 namespace {
@@ -39,7 +43,7 @@ public:
 };
 
 struct Duel {
-    std::unique_ptr<ew::App> app;
+    BenchApp app;
     explicit Duel(benchmark::State& state) : app(bench_app(state)) {
         if (!app) return;
         scenes::register_all(*app);
@@ -57,83 +61,144 @@ struct Duel {
         }
         for (int i = 0; i < 120; ++i) app->step_frame();  // into the thick of it
     }
+    // Draws the frame just run, as a window or a screenshot would.
+    void draw() {
+        ew::Renderer& r = *app->presenter()->renderer();
+        ew::draw_scene(r, app->scene());
+        r.end_frame();
+    }
 };
 
-// Logic, physics and animation only: the frame without its picture.
+// Logic, physics and animation: a headless frame, which draws nothing. x_real_time: game time
+// run per second of the benchmark's time.
 void BM_DuelFrame(benchmark::State& state) {
     Duel d(state);
     if (!d.app) return;
-    d.app->set_presenter(nullptr);
     for (auto _ : state) d.app->step_frame();
-    state.SetItemsProcessed(state.iterations());
+    state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(state.iterations()) / 60.0,
+                                                       benchmark::Counter::kIsRate);
 }
 
-// The whole headless frame, drawn by the software renderer at 1280x720.
+// The same frame drawn by the software renderer at 1280x720.
 void BM_DuelFrameDrawn(benchmark::State& state) {
     Duel d(state);
     if (!d.app) return;
-    if (!d.app->presenter()) {
-        state.SkipWithError("no presenter");
-        return;
+    for (auto _ : state) {
+        d.app->step_frame();
+        d.draw();
     }
-    for (auto _ : state) d.app->step_frame();
-    state.SetItemsProcessed(state.iterations());
 }
 
-// One physics step of the duel through the engine (placing the animated colliders, stepping,
-// writing poses back, delivering contacts), or Box2D alone on the same bodies. Box2D alone
-// must move the animated bodies too: the animation has moved them since the last step, and
-// moving them is Box2D's own work (its broad phase, new pairs), which any game on Box2D pays.
-// Their poses are read from the scene untimed, so the engine alone pays for reading them.
-enum class Arm { engine, box2d, box2d_unplaced };
-void duel_physics(benchmark::State& state, Arm arm) {
-    Duel d(state);
-    if (!d.app) return;
-    auto& world = d.app->scene()->system<ew::PhysicsWorld>();
-    b2World& native = world.native();
-    struct Placement {
+// Box2D alone with the bodies a game on Box2D gives the duel: each object with a collider a body
+// (its own dynamic body, or a gravity-free one placed from the scene every step for the parts the
+// animation moves, or a static one), the colliders as fixtures of them.
+struct PlainBox2D {
+    b2World world{{0, ew::PhysicsWorld::kDefaultGravity.y}};
+    struct Placed {
+        const ew::SceneObject* object;
         b2Body* body;
         b2Vec2 position;
         float angle;
     };
-    std::vector<Placement> placements;
-    for (auto _ : state) {
-        state.PauseTiming();
-        d.app->step_frame();  // the fight moves on between measured steps
-        placements.clear();
-        if (arm == Arm::box2d) {
-            // Engine-made bodies carry no user data; their fixtures name their colliders.
-            for (b2Body* b = native.GetBodyList(); b; b = b->GetNext()) {
-                if (b->GetUserData().pointer || !b->GetFixtureList()) continue;
-                const auto* c = reinterpret_cast<const ew::Collider*>(b->GetFixtureList()->GetUserData().pointer);
-                const ew::Decomposed pose = ew::decompose(c->object().transform.world_matrix());
-                placements.push_back({b, {pose.position.x, pose.position.y}, ew::deg_to_rad(pose.rotation)});
+    std::vector<Placed> placed;
+
+    explicit PlainBox2D(ew::Scene& scene) {
+        std::map<const ew::SceneObject*, b2Body*> bodies;
+        for (ew::Collider* c : scene.find_components<ew::Collider>()) {
+            const ew::SceneObject& o = c->object();
+            const ew::Decomposed d = ew::decompose(o.transform.world_matrix());
+            b2Body*& body = bodies[&o];
+            if (!body) {
+                b2BodyDef def;
+                def.position = {d.position.x, d.position.y};
+                def.angle = ew::deg_to_rad(d.rotation);
+                if (o.try_get<ew::PhysicsBody>()) {
+                    def.type = b2_dynamicBody;
+                    def.fixedRotation = true;
+                } else if (c->is_trigger()) {
+                    def.type = b2_dynamicBody;
+                    def.gravityScale = 0;
+                    def.fixedRotation = true;
+                    def.allowSleep = false;
+                }
+                body = world.CreateBody(&def);
+                if (!o.try_get<ew::PhysicsBody>() && c->is_trigger()) placed.push_back({&o, body, {}, 0});
             }
-        }
-        state.ResumeTiming();
-        switch (arm) {
-            case Arm::engine: world.fixed_step(); break;
-            case Arm::box2d:
-                for (const Placement& p : placements)
-                    if (p.body->GetPosition() != p.position || p.body->GetAngle() != p.angle)
-                        p.body->SetTransform(p.position, p.angle);
-                native.Step(ew::Time::kFixedStep, 8, 3);
-                break;
-            case Arm::box2d_unplaced: native.Step(ew::Time::kFixedStep, 8, 3); break;
+            b2FixtureDef fd;
+            fd.isSensor = c->is_trigger();
+            fd.density = c->density();
+            fd.friction = c->friction();
+            fd.filter.groupIndex = static_cast<int16>(c->group());
+            b2PolygonShape box;
+            b2CircleShape circle;
+            const ew::Vec2 off{c->offset().x * d.scale.x, c->offset().y * d.scale.y};
+            if (auto* b = dynamic_cast<ew::BoxCollider*>(c)) {
+                box.SetAsBox(std::max(0.005f, std::abs(d.scale.x) * b->size().x / 2),
+                             std::max(0.005f, std::abs(d.scale.y) * b->size().y / 2), {off.x, off.y}, 0);
+                fd.shape = &box;
+            } else {
+                auto* r = static_cast<ew::CircleCollider*>(c);
+                circle.m_p = {off.x, off.y};
+                circle.m_radius = std::max(0.005f, r->radius() * std::max(std::abs(d.scale.x), std::abs(d.scale.y)));
+                fd.shape = &circle;
+            }
+            body->CreateFixture(&fd);
         }
     }
-    state.counters["bodies"] = static_cast<double>(world.body_count());
+    // Where the scene has the animated parts now (read outside the timed arm: the engine alone
+    // pays for reading its scene).
+    void read_poses() {
+        for (Placed& p : placed) {
+            const ew::Decomposed d = ew::decompose(p.object->transform.world_matrix());
+            p.position = {d.position.x, d.position.y};
+            p.angle = ew::deg_to_rad(d.rotation);
+        }
+    }
+    void place_and_step() {
+        for (const Placed& p : placed)
+            if (p.body->GetPosition() != p.position || p.body->GetAngle() != p.angle) p.body->SetTransform(p.position, p.angle);
+        world.Step(ew::Time::kFixedStep, 8, 3);
+    }
+};
+
+// One physics step of the duel through the engine (placing the animated colliders, testing the
+// triggers, stepping, writing poses back, delivering contacts) beside Box2D placing and stepping
+// the plain layout of the same colliders. Both arms run in every iteration, in turn first, after
+// the same drawn frame; the benchmark's time is the engine's.
+void BM_DuelPhysicsVsBox2D(benchmark::State& state) {
+    Duel d(state);
+    if (!d.app) return;
+    auto& world = d.app->scene()->system<ew::PhysicsWorld>();
+    PlainBox2D plain(*d.app->scene());
+    double engine = 0, box2d = 0;
+    bool engine_first = true;
+    for (auto _ : state) {
+        d.app->step_frame();  // the fight moves on between measured steps
+        d.draw();
+        plain.read_poses();
+        double e = 0, b = 0;
+        if (engine_first) {
+            e = seconds_of([&] { world.fixed_step(); });
+            b = seconds_of([&] { plain.place_and_step(); });
+        } else {
+            b = seconds_of([&] { plain.place_and_step(); });
+            e = seconds_of([&] { world.fixed_step(); });
+        }
+        engine_first = !engine_first;
+        engine += e;
+        box2d += b;
+        state.SetIterationTime(e);
+    }
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["engine_us"] = engine / n * 1e6;
+    state.counters["box2d_us"] = box2d / n * 1e6;
+    state.counters["ratio"] = box2d > 0 ? engine / box2d : 0;
+    state.counters["engine_bodies"] = static_cast<double>(world.body_count());
+    state.counters["box2d_bodies"] = static_cast<double>(plain.world.GetBodyCount());
 }
-void BM_DuelPhysicsStep(benchmark::State& state) { duel_physics(state, Arm::engine); }
-// The budget's yardstick: Box2D placing and stepping the same bodies.
-void BM_DuelBox2DAlone(benchmark::State& state) { duel_physics(state, Arm::box2d); }
-// Box2D stepping them where they stood: the step alone, without the cost of the animation.
-void BM_DuelBox2DUnplaced(benchmark::State& state) { duel_physics(state, Arm::box2d_unplaced); }
 
 }  // namespace
 
 BENCHMARK(BM_DuelFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DuelFrameDrawn)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DuelPhysicsStep)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DuelBox2DAlone)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DuelBox2DUnplaced)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DuelPhysicsVsBox2D)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -31,13 +31,13 @@ struct Proxy {
 };
 
 // A trigger on an object with no PhysicsBody (a body part, a sword the animation moves): no
-// Box2D body, which would cost an island and the solver's timers every step, but its shape
-// placed from the object's world transform in a tree of its own. Each step, before Box2D's,
-// its overlaps with the other free triggers and with the fixtures of Box2D's bodies are tested
-// with b2TestOverlap: the test Box2D makes for a sensor contact, on the same transforms.
+// Box2D body, which would cost an island and the solver's timers every step, only its shape
+// placed from the object's world transform. Each step, before Box2D's, its overlaps with the
+// other free triggers (a sweep along x) and with the fixtures of Box2D's bodies (Box2D's broad
+// phase) are tested with b2TestOverlap: the test Box2D makes for a sensor contact, on the same
+// transforms.
 struct FreeTrigger {
     Collider* collider = nullptr;
-    int tree_id = -1;
     b2PolygonShape box;
     b2CircleShape circle;
     b2Transform xf;
@@ -108,6 +108,7 @@ private:
     void shape_free(FreeTrigger& f);
     void place_free();
     void test_free();
+    void test_free_pair(FreeTrigger& a, FreeTrigger& b);
     void touch_tested(Collider* a, Collider* b);
     Proxy& acquire_proxy(SceneObject& o, bool dynamic);
     void release_proxy(Proxy* p);
@@ -122,7 +123,7 @@ private:
     std::vector<HingeJoint*> joints_;
     std::vector<std::unique_ptr<Proxy>> proxies_;
     std::vector<std::unique_ptr<FreeTrigger>> free_;
-    b2DynamicTree free_tree_;
+    std::vector<FreeTrigger*> sweep_;  // free triggers by the left edge of their box
     std::uint64_t step_ = 0;
     std::map<std::uint64_t, TouchPair> pairs_;
     bool pairs_dirty_ = false;

@@ -276,7 +276,6 @@ void PhysicsState::acquire_free(Collider& c) {
     f->placed = m;
     f->xf.Set(to_b2(d.position), deg_to_rad(d.rotation));
     shape_free(*f);
-    f->tree_id = free_tree_.CreateProxy(f->aabb, f.get());
     c.free_ = f.get();
     free_.push_back(std::move(f));
 }
@@ -292,7 +291,6 @@ void PhysicsState::release_free(Collider& c) {
             --p.touching;
             pairs_dirty_ = true;
         }
-    free_tree_.DestroyProxy(f->tree_id);
     c.free_ = nullptr;
     std::erase_if(free_, [f](const std::unique_ptr<FreeTrigger>& q) { return q.get() == f; });
 }
@@ -324,7 +322,7 @@ void PhysicsState::place_free() {
         const Affine m = world_of(c.object());
         const bool same = m.a == f.placed.a && m.b == f.placed.b && m.c == f.placed.c && m.d == f.placed.d &&
                           m.tx == f.placed.tx && m.ty == f.placed.ty;
-        bool moved = false;
+        bool moved = false;  // the box must be made again
         if (!same) {
             f.placed = m;
             const Decomposed d = decompose(m);
@@ -336,13 +334,10 @@ void PhysicsState::place_free() {
             }
             f.scale = d.scale;
         }
-        if (c.shape_dirty_ || scale_changed(f.scale, c.built_scale_)) {
+        if (c.shape_dirty_ || scale_changed(f.scale, c.built_scale_))
             shape_free(f);
-            moved = true;
-        } else if (moved) {
+        else if (moved)
             f.shape().ComputeAABB(&f.aabb, f.xf, 0);
-        }
-        if (moved) free_tree_.MoveProxy(f.tree_id, f.aabb, b2Vec2_zero);
     }
 }
 
@@ -396,26 +391,21 @@ void PhysicsState::test_free() {
             if (overlap) state->touch_tested(&me, other);
             return true;
         }
-        // The free triggers' own tree: each pair once, from its lower serial.
-        bool QueryCallback(int32 id) {
-            auto* other = static_cast<FreeTrigger*>(state->free_tree_.GetUserData(id));
-            Collider& me = *self->collider;
-            Collider& them = *other->collider;
-            if (other == self || them.serial_ < me.serial_ || &them.object() == &me.object()) return true;
-            const bool grouped = me.group_ == them.group_ && me.group_ != 0;
-            if ((grouped && me.group_ < 0) || !aabbs_near(self->aabb, other->aabb)) return true;
-            const bool a_first = self->is_box || !other->is_box;
-            const bool overlap = a_first ? b2TestOverlap(&self->shape(), 0, &other->shape(), 0, self->xf, other->xf)
-                                         : b2TestOverlap(&other->shape(), 0, &self->shape(), 0, other->xf, self->xf);
-            if (overlap) state->touch_tested(&me, &them);
-            return true;
-        }
     };
     for (auto& f : free_) {
         Query q(this, f.get());
         world.QueryAABB(&q, f->aabb);
-        free_tree_.Query(&q, f->aabb);
     }
+    // Among themselves: sorted by the left edge (almost sorted already from the last step), each
+    // box meets only those that start before it ends.
+    sweep_.clear();
+    for (auto& f : free_) sweep_.push_back(f.get());
+    std::sort(sweep_.begin(), sweep_.end(),
+              [](const FreeTrigger* a, const FreeTrigger* b) { return a->aabb.lowerBound.x < b->aabb.lowerBound.x; });
+    for (std::size_t i = 0; i < sweep_.size(); ++i)
+        for (std::size_t j = i + 1; j < sweep_.size() && sweep_[j]->aabb.lowerBound.x <= sweep_[i]->aabb.upperBound.x + 1e-4f;
+             ++j)
+            test_free_pair(*sweep_[i], *sweep_[j]);
     // Those not found again this step have stopped overlapping.
     for (auto& [key, p] : pairs_)
         if (p.tested && p.tested_step != step_) {
@@ -423,6 +413,17 @@ void PhysicsState::test_free() {
             --p.touching;
             pairs_dirty_ = true;
         }
+}
+
+void PhysicsState::test_free_pair(FreeTrigger& x, FreeTrigger& y) {
+    Collider& a = *x.collider;
+    Collider& b = *y.collider;
+    if (&a.object() == &b.object() || (a.group_ == b.group_ && a.group_ < 0) || !aabbs_near(x.aabb, y.aabb)) return;
+    // A polygon first against a circle, as Box2D orders such a contact; else the lower serial.
+    const bool x_first = x.is_box != y.is_box ? x.is_box : a.serial_ < b.serial_;
+    FreeTrigger& p = x_first ? x : y;
+    FreeTrigger& q = x_first ? y : x;
+    if (b2TestOverlap(&p.shape(), 0, &q.shape(), 0, p.xf, q.xf)) touch_tested(&a, &b);
 }
 
 void PhysicsState::detach(Collider& c) {

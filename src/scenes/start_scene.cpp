@@ -36,6 +36,8 @@
 #include "scenes/fighter_template.hpp"
 #include "scenes/gold_text.hpp"
 #include "scenes/menu_buttons.hpp"
+#include "scenes/shop_screen.hpp"
+#include "shop/names_prices.hpp"
 
 namespace {
 
@@ -68,7 +70,8 @@ struct Cast {
 
 // The tables the main menu opens, and what the language table hands on to the notice.
 struct MenuTables {
-    Ref<SceneObject> dialog, options, credits;
+    Ref<SceneObject> dialog, options, credits, shop;
+    Ref<Label> shop_title;
     Ref<Label> dialog_title, options_title, credits_title, language_title;
     Ref<Label> credits_close;  // no label of its own in the texts: takes "close" when it opens
     Ref<Panel> language;
@@ -180,10 +183,9 @@ void build_main_menu(Cast& c, MenuTables& t, SceneObject& menu) {
     c.lang.tutorial = caption_of(wired_button(c, items, "Tutorial", "Tutorial", kMenuButton, [man] {
         if (man) man->Tutorial();
     }));
-    // The shop screen comes with the shop; until then its button stays hidden.
     Button& shop = wired_button(c, items, "Shop", "Armoury", kMenuButton, [] {});
     c.lang.inventory = caption_of(shop);
-    shop.object().set_active(false);
+    shop.on_click.add(c.logic, opener(t.shop, t.shop_title, c.lang.inventory));
     Button& options = wired_button(c, items, "Options", "Options", kMenuButton, [] {});
     c.lang.options = caption_of(options);
     options.on_click.add(c.logic, opener(t.options, t.options_title, c.lang.options));
@@ -386,10 +388,12 @@ void build_language(Cast& c, MenuTables& t) {
     Ref<Button> close(m.close);
     Ref<warning_tbl> notice(t.notice);
     Ref<Label> notice_close(t.notice_close);
+    Ref<names_prices> catalogue(c.logic.try_get<names_prices>());
     for (std::size_t i = 0; i < kNames.size(); ++i) {
         Button& b = wired_button(c, grid, kNames[i], kNames[i], {380, 110}, [=] {
             if (!lang) return;
             (lang.get()->*kChoices[i])();
+            if (catalogue) catalogue->Reset_names();  // the cards show them when next shown
             if (panel) {
                 panel->closable = true;
                 if (close) close->object().set_active(true);
@@ -515,6 +519,9 @@ void build_start_scene(Scene& s) {
     t.dialog = build_dialog(c, t);
     t.options = build_options(c, t);
     t.credits = build_credits(c, t);
+    scenes::ShopScreen shop = scenes::build_shop_screen(c.canvas, logic, click);
+    t.shop = shop.screen;
+    t.shop_title = shop.title;
     build_rate(c);
     build_notice(c, t);
     build_language(c, t);

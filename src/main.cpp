@@ -5,17 +5,22 @@
 #include "platform/app/app.hpp"
 #include "platform/app/options.hpp"
 #include "platform/screen/scene_presenter.hpp"
+#include "scenes/battle_start.hpp"
 #include "scenes/scenes.hpp"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    std::string battle_error;
+    const auto battle = scenes::take_battle_options(args, battle_error);
     ew::ParseResult parsed = ew::parse_command_line(args);
+    if (parsed.error.empty()) parsed.error = battle_error;
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "edgewise: %s\n%s", parsed.error.c_str(), ew::usage_text().c_str());
+        std::fprintf(stderr, "edgewise: %s\n%s%s", parsed.error.c_str(), ew::usage_text().c_str(),
+                     scenes::battle_usage().c_str());
         return 2;
     }
     if (parsed.options.show_help) {
-        std::printf("%s", ew::usage_text().c_str());
+        std::printf("%s%s", ew::usage_text().c_str(), scenes::battle_usage().c_str());
         return 0;
     }
     if (parsed.options.show_version) {
@@ -23,12 +28,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     ew::App::set_presenter_factory(ew::make_scene_presenter);
+    if (battle) parsed.options.start_scene = 1;
     ew::App app(parsed.options);
     std::string error;
     if (!app.init(&error)) {
         std::fprintf(stderr, "edgewise: %s\n", error.c_str());
         return 1;
     }
+    if (battle) scenes::apply_battle_start(app, *battle);
     scenes::register_all(app);
     return app.run();
 }

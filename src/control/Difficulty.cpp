@@ -30,7 +30,11 @@ void Difficulty::Set_diff(int diff) {
     settings_keys::set(ew::App::current().store(), settings_keys::diff, difficulty);
 }
 
-void Difficulty::awake() { difficulty = checked(settings_keys::get(app().store(), settings_keys::diff), "\"diff\""); }
+int Difficulty::Stored(const ew::SettingsStore& store) {
+    return checked(settings_keys::get(store, settings_keys::diff), "\"diff\"");
+}
+
+void Difficulty::awake() { difficulty = Stored(app().store()); }
 
 void Difficulty::dump(ew::DumpWriter& out) const {
     out.field("difficulty", difficulty);

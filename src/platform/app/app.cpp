@@ -255,7 +255,7 @@ int App::run() {
             return exit_code_;
         }
     } else {
-        load_scene_now(0);
+        load_scene_now(options_.start_scene);
     }
     // Headless runs end with their script; without one they draw a single frame.
     long frame_limit = options_.frames;

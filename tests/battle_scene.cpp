@@ -1,0 +1,188 @@
+// The battle scene as the game builds it: a whole duel between the computer fighter and a
+// scripted human fighter, the tutorial from first panel to hand-over, the pause and the win
+// tables, the counters' panels, and the direct start from the command line.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "battle/Battle_panels.hpp"
+#include "battle/Scene_manager.hpp"
+#include "battle/Status_bars.hpp"
+#include "control/AI.hpp"
+#include "control/Difficulty.hpp"
+#include "control/Player_input.hpp"
+#include "persistence/settings_keys.hpp"
+#include "persistence/transfer_items.hpp"
+#include "platform/core/random.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/input/input.hpp"
+#include "platform/ui/controls.hpp"
+#include "scenes/scenes.hpp"
+#include "support/support.hpp"
+
+namespace {
+
+namespace keys = settings_keys;
+
+struct Battle {
+    testing_support::TestApp app;
+
+    void load(Levels level) {
+        Scene_manager::levels = level;
+        app->register_scene(0, {"start", [](ew::Scene& s) { s.create("Logic"); }, {}});
+        app->register_scene(1, {"battle", scenes::build_battle_scene, {}});
+        app->load_scene_now(1);
+        app.frames(1);
+    }
+    ew::Scene& scene() { return *app->scene(); }
+    Scene_manager& man() { return scene().find("Logic")->get<Scene_manager>(); }
+    Battle_panels& panels() { return scene().find("Logic")->get<Battle_panels>(); }
+    Status_bars& hud() { return scene().find("Logic")->get<Status_bars>(); }
+    Player_input& player() { return scene().find("bone_player")->get<Player_input>(); }
+    ew::SceneObject& ui(const std::string& path) {
+        ew::SceneObject* o = scene().find_any("Canvas/" + path);
+        if (!o) throw std::runtime_error("no Canvas/" + path);
+        return *o;
+    }
+    void tap(ew::SceneObject& o) {
+        auto& b = o.get<ew::Button>();
+        b.pointer_down(7);
+        app.frames(1);
+        b.pointer_up(7, true);
+        app.frames(1);
+    }
+    void key(const char* k) {
+        app->input().queue_key(k, true);
+        app.frames(1);
+        app->input().queue_key(k, false);
+        app.frames(1);
+    }
+};
+
+TEST(BattleFight, TheComputerFighterAtNormalAndAScriptedHumanFighterFightUntilOneFalls) {
+    Battle b;
+    Difficulty::Use_for_run(2);
+    b.load(Level_enum::level0);
+    Player_input& human = b.player();
+    AI& enemy = *b.man().enemy_fighter();
+    EXPECT_EQ(enemy.attack_lim_value(), 95);
+    // Walk in, then strike high and low in turn whenever there is stamina, guarding while the
+    // computer fighter swings.
+    int frame = 0;
+    bool high = true;
+    while (frame < 60 * 120 && human.alive && enemy.alive) {
+        const float gap = std::abs(enemy.object().transform.position().x - human.object().transform.position().x);
+        human.Set_walk_right(gap > 6.0f);
+        human.blocking = enemy.attacking && frame % 3 != 0;
+        if (gap <= 6.5f && human.stamina >= 40 && frame % 20 == 0) {
+            high ? human.Upper_attack_btn() : human.Lower_attack_btn();
+            high = !high;
+        }
+        b.app.frames(1);
+        ++frame;
+    }
+    ASSERT_TRUE(!human.alive || !enemy.alive) << "nobody fell in two minutes";
+    EXPECT_LT(human.health + enemy.health, 200.0f) << "both fought";
+    human.Set_walk_right(false);
+    if (!enemy.alive) {
+        b.app.seconds(3.1);
+        EXPECT_TRUE(b.man().level_won());
+        EXPECT_STREQ(b.panels().open_panel(), "win");
+        EXPECT_EQ(b.man().gold, 2 + 5);
+    } else {
+        b.app.seconds(3.1);
+        EXPECT_EQ(b.app->active_scene_index(), 0) << "a lost battle returns to the menu";
+    }
+}
+
+TEST(BattleFight, TheSurvivalScoreLandsInTheShownPanelAtTheStart) {
+    Battle b;
+    keys::set(b.app->store(), keys::cur_score, 40);
+    b.load(Level_enum::survival);
+    EXPECT_TRUE(b.ui("HUD/score_show").active_self());
+    EXPECT_FALSE(b.ui("HUD/enemies_show").active_self());
+    EXPECT_EQ(b.ui("HUD/score_show/number").get<ew::Label>().text, "40");
+}
+
+TEST(BattleFight, TheTutorialIsTheFirstLevelAndHandsOverAfterItsLastPanel) {
+    Battle b;
+    transfer_items::tutorial = true;
+    keys::set(b.app->store(), keys::body_cnt, 30);
+    b.load(Level_enum::survival);
+    EXPECT_EQ(Scene_manager::levels, Level_enum::level0);
+    EXPECT_EQ(b.man().kill_count, 1);
+    EXPECT_STREQ(b.panels().open_panel(), "tutorial");
+    AI& enemy = *b.man().enemy_fighter();
+    EXPECT_FALSE(enemy.enabled());
+    const char* order[] = {"move", "attack", "upper block", "back off", "kick", "throw", "bars", "stamina", "end"};
+    for (const char* step : order) {
+        ew::SceneObject& panel = b.ui(std::string("tutorial_tables/") + step);
+        ASSERT_TRUE(panel.active_in_hierarchy()) << step;
+        EXPECT_FALSE(panel.get<ew::Panel>().object().find_child("message")->get<ew::Label>().text.empty()) << step;
+        b.tap(*panel.find_child("continue"));
+    }
+    EXPECT_STREQ(b.panels().open_panel(), "none");
+    EXPECT_TRUE(enemy.enabled()) << "the end hands the duel over";
+    EXPECT_FALSE(b.man().holding_enemy());
+}
+
+TEST(BattleFight, EscapeAndThePauseButtonStopTheGameAndClosingResumesIt) {
+    Battle b;
+    b.load(Level_enum::level2);
+    b.key("escape");
+    EXPECT_STREQ(b.panels().open_panel(), "pause");
+    EXPECT_EQ(b.app->time().time_scale(), 0.0f);
+    b.key("escape");
+    EXPECT_STREQ(b.panels().open_panel(), "none");
+    EXPECT_EQ(b.app->time().time_scale(), 1.0f);
+    b.tap(b.ui("Controls/pause"));
+    EXPECT_STREQ(b.panels().open_panel(), "pause");
+    b.tap(*b.ui("pause_tbl").find_child("Table/Body/close"));
+    EXPECT_EQ(b.app->time().time_scale(), 1.0f);
+    b.tap(b.ui("Controls/pause"));
+    b.tap(*b.ui("pause_tbl").find_child("Table/Body/to menu"));
+    b.app.frames(1);
+    EXPECT_EQ(b.app->active_scene_index(), 0);
+}
+
+TEST(BattleFight, PlayAgainAfterAWinStartsTheSameLevelRunning) {
+    Battle b;
+    b.load(Level_enum::level0);
+    Scene_manager& man = b.man();
+    man.enemy_fighter()->alive = false;
+    man.Claim_reward();
+    man.Choose_enemy();
+    b.app.frames(1);
+    EXPECT_STREQ(b.panels().open_panel(), "win");
+    b.man().Set_time(0);
+    b.tap(*b.ui("win_tbl").find_child("Table/Body/play again"));
+    b.app.frames(1);
+    EXPECT_EQ(b.app->time().time_scale(), 1.0f);
+    EXPECT_EQ(Scene_manager::levels, Level_enum::level0);
+    EXPECT_FALSE(b.man().level_won()) << "a fresh battle";
+}
+
+TEST(BattleFight, TheCommandLineStartsABattleAndTheDumpShowsIt) {
+    testing_support::TempDir dir;
+    const auto r = testing_support::run_game({"--headless", "--data-dir", dir.file("data"), "--battle", "5",
+                                              "--difficulty", "4", "--frames", "5", "--dump", dir.file("d.json")});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const std::string d = testing_support::read_text(dir.file("d.json"));
+    EXPECT_NE(d.find("\"scene\": 1"), std::string::npos);
+    EXPECT_NE(d.find("\"level\": 5"), std::string::npos) << "--battle 5 is the dialog's Level 5";
+    EXPECT_NE(d.find("\"enemies_left\": 5"), std::string::npos);
+    EXPECT_NE(d.find("\"attack_lim\": 70"), std::string::npos) << "difficulty 4";
+    EXPECT_NE(d.find("\"open_panel\": \"none\""), std::string::npos);
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--battle", "7"}, {"--battle", "1", "--difficulty", "5"},
+                                         {"--tutorial"}, {"--battle"}}) {
+        bad.insert(bad.begin(), {"--headless", "--data-dir", dir.file("data")});
+        EXPECT_EQ(testing_support::run_game(bad).exit_code, 2) << bad.back();
+    }
+    ew::SettingsStore store;
+    std::string error;
+    ASSERT_TRUE(store.open(dir.file("data") + "/settings.sqlite", &error)) << error;
+    EXPECT_FALSE(store.has("diff")) << "the difficulty is for that run only";
+}
+
+}  // namespace

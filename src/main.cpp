@@ -28,14 +28,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     ew::App::set_presenter_factory(ew::make_scene_presenter);
-    if (battle) parsed.options.start_scene = 1;
     ew::App app(parsed.options);
     std::string error;
     if (!app.init(&error)) {
         std::fprintf(stderr, "edgewise: %s\n", error.c_str());
         return 1;
     }
-    if (battle) scenes::apply_battle_start(app, *battle);
     scenes::register_all(app);
+    if (battle) scenes::start_in_battle(app, *battle);
     return app.run();
 }

@@ -18,6 +18,7 @@
 #include "platform/core/scene.hpp"
 #include "platform/input/input.hpp"
 #include "platform/ui/controls.hpp"
+#include "platform/store/settings_store.hpp"
 #include "scenes/scenes.hpp"
 #include "support/support.hpp"
 
@@ -179,10 +180,20 @@ TEST(BattleFight, TheCommandLineStartsABattleAndTheDumpShowsIt) {
         bad.insert(bad.begin(), {"--headless", "--data-dir", dir.file("data")});
         EXPECT_EQ(testing_support::run_game(bad).exit_code, 2) << bad.back();
     }
-    ew::SettingsStore store;
-    std::string error;
-    ASSERT_TRUE(store.open(dir.file("data") + "/settings.sqlite", &error)) << error;
-    EXPECT_FALSE(store.has("diff")) << "the difficulty is for that run only";
+    {
+        ew::SettingsStore store;
+        std::string error;
+        ASSERT_TRUE(store.open(dir.file("data") + "/settings.sqlite", &error)) << error;
+        EXPECT_FALSE(store.has("diff")) << "the difficulty is for that run only";
+        store.set_int("diff", 3);
+    }
+    // Without --difficulty the stored one, loaded by the start scene on the way in.
+    const auto stored = testing_support::run_game({"--headless", "--data-dir", dir.file("data"), "--battle", "survival",
+                                                   "--frames", "5", "--dump", dir.file("s.json")});
+    ASSERT_EQ(stored.exit_code, 0) << stored.output;
+    const std::string s = testing_support::read_text(dir.file("s.json"));
+    EXPECT_NE(s.find("\"attack_lim\": 80"), std::string::npos) << "difficulty 3";
+    EXPECT_NE(s.find("\"level\": 0"), std::string::npos);
 }
 
 }  // namespace

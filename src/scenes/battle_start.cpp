@@ -1,9 +1,12 @@
 #include "scenes/battle_start.hpp"
 
+#include <memory>
+
 #include "battle/Scene_manager.hpp"
 #include "control/Difficulty.hpp"
 #include "persistence/transfer_items.hpp"
 #include "platform/app/app.hpp"
+#include "platform/core/scene.hpp"
 
 namespace scenes {
 
@@ -59,10 +62,43 @@ std::string battle_usage() {
            "  --tutorial          that battle as the tutorial\n";
 }
 
-void apply_battle_start(ew::App& app, const BattleStart& start) {
-    Scene_manager::levels = start.level;
-    transfer_items::Set_tutorial(start.tutorial);
-    Difficulty::Use_for_run(start.difficulty.value_or(Difficulty::Stored(app.store())));
+namespace {
+
+// On the start scene's "Logic": once that scene has loaded what it loads, the battle the
+// command line asked for replaces it, as the set-up dialog's continue button would.
+class Direct_battle : public ew::Component {
+public:
+    BattleStart battle;
+    void update() override {
+        if (done) return;
+        done = true;
+        Scene_manager::levels = battle.level;
+        transfer_items::Set_tutorial(battle.tutorial);
+        if (battle.difficulty) Difficulty::Use_for_run(*battle.difficulty);
+        app().load_scene(1);
+    }
+    const char* kind() const override { return "Direct_battle"; }
+
+private:
+    bool done = false;
+};
+
+}  // namespace
+
+void start_in_battle(ew::App& app, const BattleStart& start) {
+    const ew::SceneDef* registered = app.scene_def(0);
+    if (!registered) return;
+    ew::SceneDef def = *registered;
+    // Only the run's first start scene hands over; a return to the menu stays there.
+    auto pending = std::make_shared<bool>(true);
+    auto build = def.build;
+    def.build = [build, start, pending](ew::Scene& s) {
+        build(s);
+        if (!*pending) return;
+        *pending = false;
+        s.create("Direct battle").add<Direct_battle>().battle = start;
+    };
+    app.register_scene(0, def);
 }
 
 }  // namespace scenes

@@ -129,6 +129,11 @@ void App::load_scene(int index) {
     pending_scene_ = index;
 }
 
+const SceneDef* App::scene_def(int index) const {
+    auto it = scenes_.find(index);
+    return it == scenes_.end() ? nullptr : &it->second;
+}
+
 std::shared_ptr<SceneLoad> App::load_scene_async(int index) {
     auto load = std::make_shared<SceneLoad>();
     load->index = index;
@@ -255,7 +260,7 @@ int App::run() {
             return exit_code_;
         }
     } else {
-        load_scene_now(options_.start_scene);
+        load_scene_now(0);
     }
     // Headless runs end with their script; without one they draw a single frame.
     long frame_limit = options_.frames;

@@ -72,6 +72,8 @@ public:
     void register_scene(int index, SceneDef def);
     void register_named_scene(const std::string& name, SceneDef def);
     bool has_scene(int index) const;
+    // The definition registered under `index`, or null.
+    const SceneDef* scene_def(int index) const;
     // Switches at the end of the current frame.
     void load_scene(int index);
     std::shared_ptr<SceneLoad> load_scene_async(int index);

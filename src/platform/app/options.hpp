@@ -17,8 +17,7 @@ struct AppOptions {
     std::string script_file;
     std::string screenshot_file;
     std::string dump_file;
-    std::string scene;       // a named extra scene (e.g. "gallery"); empty: scene start_scene
-    int start_scene = 0;     // the scene index a run begins in (set by the game, not parsed)
+    std::string scene;       // a named extra scene (e.g. "gallery"); empty: scene 0
     long frames = -1;        // -1: no limit
     std::uint64_t seed = 0;
     bool seed_given = false;

@@ -183,16 +183,16 @@ TEST(BattleTerrain, AMissingTerrainFallsBackToTheFirstWithALogLine) {
 
 TEST(BattleLevels, Level0PaysTheRewardAndTheBonusAndShowsTheWin) {
     Stage st;
-    transfer_items::gold_trans = 998;
+    transfer_items::gold_trans = 1998;
     st.start(Level_enum::level0, {0.9f});
-    EXPECT_EQ(st.man->gold_show->text, "998") << "no separators at the start";
+    EXPECT_EQ(st.man->gold_show->text, "1998") << "no separators at the start";
     EXPECT_EQ(st.hud->enemies_num_txt->text, "1");
     st.kill_and_next();
     EXPECT_TRUE(st.man->win_tbl->active_self());
     EXPECT_EQ(st.man->win_bonus_txt->text, "5");
-    EXPECT_EQ(st.man->gold, 998 + 2 + 5);
-    EXPECT_EQ(st.man->gold_show->text, "1,005");
-    EXPECT_EQ(st.stored(keys::gold), 1005);
+    EXPECT_EQ(st.man->gold, 1998 + 2 + 5);
+    EXPECT_EQ(st.man->gold_show->text, "2,005");
+    EXPECT_EQ(st.stored(keys::gold), 2005);
     EXPECT_EQ(st.hud->enemies_num_txt->text, "0");
     EXPECT_EQ(st.human->player_anim->get_int("anim"), 2);
     EXPECT_FALSE(st.man->enemy) << "no enemy after the win";

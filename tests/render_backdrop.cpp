@@ -168,3 +168,30 @@ TEST(Backdrop, TheSceneLoadRasterisesTheArenaAheadOfItsFirstFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Over an unmoving backdrop a frame draws the backdrop again only where the last frame drew on
+// it: the picture is still the one a fresh renderer draws, frame after frame, as the fighters move.
+TEST(Backdrop, OnlyWhatMovedIsDrawnAgainAndThePictureStaysWhole) {
+    TestApp app;
+    app->register_named_scene("duel", scenes::duel_scene());
+    ASSERT_TRUE(app->load_named_scene_now("duel"));
+    std::string err;
+    auto kept = make_software_renderer(*app, 640, 360, &err);
+    ASSERT_TRUE(kept) << err;
+    SceneObject& enemy = *app->scene()->find("enemy");
+    SceneObject& player = *app->scene()->find("bone_player");
+    for (int i = 0; i < 12; ++i) {
+        enemy.transform.local_position.x += 0.37f;  // walks off to the right
+        player.transform.local_rotation = 7.0f * i;  // and the player tips over
+        app.frames(1);
+        const auto seen = frame(*kept, *app->scene());
+        if (i % 3 != 2) continue;
+        auto fresh = make_software_renderer(*app, 640, 360, &err);
+        ASSERT_TRUE(fresh) << err;
+        ASSERT_EQ(seen, frame(*fresh, *app->scene())) << "frame " << i;
+    }
+}
+
+}  // namespace

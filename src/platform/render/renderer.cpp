@@ -212,6 +212,52 @@ void Renderer::begin_frame(Color clear) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     clear_color_ = clear;
     clear_pending_ = true;
+    underlay_last_ = underlay_now_;
+    drawn_last_.swap(drawn_now_);
+    underlay_now_ = {};
+    drawn_now_.clear();
+    drawn_before_underlay_ = false;
+}
+
+void Renderer::mark_drawn(float x0, float y0, float x1, float y1) {
+    drawn_before_underlay_ = true;
+    Rect r{std::floor(x0) - 1, std::floor(y0) - 1, 0, 0};
+    r.w = std::ceil(x1) + 1 - r.x;
+    r.h = std::ceil(y1) + 1 - r.y;
+    // Held to the target and the clip: nothing outside them changed.
+    float lx = 0, ly = 0, hx = static_cast<float>(width()), hy = static_cast<float>(height());
+    if (has_clip_) {
+        lx = std::max(lx, std::floor(clip_.x)), ly = std::max(ly, std::floor(clip_.y));
+        hx = std::min(hx, std::ceil(clip_.x + clip_.w)), hy = std::min(hy, std::ceil(clip_.y + clip_.h));
+    }
+    const float rx0 = std::max(r.x, lx), ry0 = std::max(r.y, ly);
+    r = {rx0, ry0, std::min(r.x + r.w, hx) - rx0, std::min(r.y + r.h, hy) - ry0};
+    if (r.w <= 0 || r.h <= 0) return;
+    // Near boxes join, so a frame keeps a handful of them.
+    for (Rect& d : drawn_now_)
+        if (r.x <= d.x + d.w + 16 && d.x <= r.x + r.w + 16 && r.y <= d.y + d.h + 16 && d.y <= r.y + r.h + 16) {
+            const float ax = std::min(d.x, r.x), ay = std::min(d.y, r.y);
+            d = {ax, ay, std::max(d.x + d.w, r.x + r.w) - ax, std::max(d.y + d.h, r.y + r.h) - ay};
+            return;
+        }
+    drawn_now_.push_back(r);
+    if (drawn_now_.size() > 32) {
+        Rect all = drawn_now_.front();
+        for (const Rect& d : drawn_now_) {
+            const float ax = std::min(all.x, d.x), ay = std::min(all.y, d.y);
+            all = {ax, ay, std::max(all.x + all.w, d.x + d.w) - ax, std::max(all.y + all.h, d.y + d.h) - ay};
+        }
+        drawn_now_.assign(1, all);
+    }
+}
+
+void Renderer::mark_drawn(const Vec2 q[4]) {
+    float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, q[i].x), x1 = std::max(x1, q[i].x);
+        y0 = std::min(y0, q[i].y), y1 = std::max(y1, q[i].y);
+    }
+    mark_drawn(x0, y0, x1, y1);
 }
 
 void Renderer::settle_clear() {
@@ -281,6 +327,7 @@ void Renderer::set_clip(const Rect* px) {
 void Renderer::fill_quad(const Vec2 corners[4], Color c) {
     if (c.a <= 0) return;
     settle_clear();
+    mark_drawn(corners);
     const SDL_Color col = to_sdl(c);
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, corners[i].y}, col, {0, 0}};
@@ -291,6 +338,7 @@ void Renderer::fill_quad(const Vec2 corners[4], Color c) {
 void Renderer::fill_rect(const Rect& px, Color c) {
     if (c.a <= 0 || px.w <= 0 || px.h <= 0) return;
     settle_clear();
+    mark_drawn(px.x, px.y, px.x + px.w, px.y + px.h);
     const SDL_Color col = to_sdl(c);
     SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
     const SDL_FRect r{px.x, px.y, px.w, px.h};
@@ -474,9 +522,28 @@ void Renderer::draw_backdrop(const std::string& path, Backdrop& b, const Vec2 q[
     // An opaque picture over the whole target leaves nothing of the clear to see.
     const bool covers = !clip() && x0 <= 0 && y0 <= 0 && x0 + kx * static_cast<float>(b.width) >= static_cast<float>(width()) &&
                         bottom >= static_cast<float>(height()) && opaque && keeps_pixels();
-    if (covers && c.r >= 1 && c.g >= 1 && c.b >= 1 && c.a >= 1) clear_pending_ = false;
-    settle_clear();
-    for (Piece& p : pieces) blit_quad(p.e->texture, p.e->pixels, p.q, p.uv0, p.uv1, c);
+    if (!covers || c.r < 1 || c.g < 1 || c.b < 1 || c.a < 1 || drawn_before_underlay_) {
+        settle_clear();
+        mark_drawn(q);
+        for (Piece& p : pieces) blit_quad(p.e->texture, p.e->pixels, p.q, p.uv0, p.uv1, c);
+        return;
+    }
+    clear_pending_ = false;
+    const Underlay now{path, b.scale, {x0, y0}, c, true};
+    underlay_now_ = now;
+    drawn_before_underlay_ = true;  // a second one is drawn as any picture
+    if (!(underlay_last_ == now)) {
+        for (Piece& p : pieces) blit_quad(p.e->texture, p.e->pixels, p.q, p.uv0, p.uv1, c);
+        return;
+    }
+    // The same picture at the same place as last frame: the target still shows it except where
+    // the last frame drew over it.
+    for (const Rect& r : drawn_last_) {
+        set_clip(&r);
+        for (Piece& p : pieces)
+            if (p.q[1].x > r.x && p.q[0].x < r.x + r.w) blit_quad(p.e->texture, p.e->pixels, p.q, p.uv0, p.uv1, c);
+    }
+    set_clip(nullptr);
 }
 
 bool Renderer::draw_sprite(const std::string& path, const Vec2 corners[4], Vec2 uv0, Vec2 uv1, Color c, Vec2 px_size) {
@@ -490,6 +557,7 @@ bool Renderer::draw_sprite(const std::string& path, const Vec2 corners[4], Vec2 
     settle_clear();
     SpriteEntry* e = sprite_texture(path, px_size);
     if (!e) return false;
+    mark_drawn(corners);
     blit_quad(e->texture, e->pixels, corners, uv0, uv1, c);
     return true;
 }
@@ -596,6 +664,7 @@ void Renderer::draw_text(const std::string& text, const Rect& px, const TextStyl
     const float y = px.y + (px.h - b->height) * 0.5f;
     const float left = std::round(x), top = std::round(y), w = static_cast<float>(b->width),
                 h = static_cast<float>(b->height);
+    mark_drawn(left, top, left + w, top + h);
     if (e->pixels.surface) {
         // Backends that keep pixels draw the text themselves, like any picture at its own size.
         const Vec2 q[4] = {{left, top}, {left + w, top}, {left + w, top + h}, {left, top + h}};

@@ -150,6 +150,9 @@ private:
     SpriteEntry& backdrop_strip(const std::string& path, Backdrop& b, int i);
     void draw_backdrop(const std::string& path, Backdrop& b, const Vec2 corners[4], Vec2 uv0, Vec2 uv1, Color c);
     void free_entry(SpriteEntry& e);
+    // Something other than the covering backdrop was drawn over this box (window pixels).
+    void mark_drawn(float x0, float y0, float x1, float y1);
+    void mark_drawn(const Vec2 corners[4]);
     TTF_Font* font(int px, bool bold);
     TextEntry* text_entry(const std::string& text, int px, bool bold, int wrap_px, int align);
     const TextBlock* text_block(const std::string& text, int px, bool bold, int wrap_px, int align);
@@ -167,6 +170,20 @@ private:
     std::size_t rasterised_ = 0;
     Color clear_color_;
     bool clear_pending_ = false;
+    // A target that keeps its pixels between frames (software) and a frame that starts with the
+    // same opaque backdrop at the same place as the last: only where the last frame drew over
+    // the backdrop is the backdrop drawn again.
+    struct Underlay {
+        std::string path;
+        float scale = 0;
+        Vec2 at;
+        Color color;
+        bool valid = false;
+        bool operator==(const Underlay&) const = default;
+    };
+    Underlay underlay_last_, underlay_now_;
+    std::vector<Rect> drawn_last_, drawn_now_;  // over the underlay, in window pixels
+    bool drawn_before_underlay_ = false;
     Rect clip_;
     bool has_clip_ = false;
     bool ttf_ok_ = false;

@@ -160,9 +160,20 @@ INSTANTIATE_TEST_SUITE_P(Daggers, DaggerStrike,
                                          DaggerHit{0, 12, 12, 100 - 5 * 1.3f},  // 10 vs 300: the minimum 5
                                          DaggerHit{17, 9, 9, 100 - 95 * (0.5f - 0.5f * 110 / 190) * 1.3f}));
 
+// Counts the daggers that reach a body part.
+class Dagger_spy : public ew::Component {
+public:
+    int* reached = nullptr;
+    void on_trigger_enter(ew::Collider& other) override {
+        if (other.object().try_get<dagger_fly>()) ++*reached;
+    }
+};
+
 TEST(FighterDaggers, TheHighGuardStopsADaggerWithASpark) {
     Stage st;
     auto p = st.pair(7.0f, {0, 8});
+    int reached_body = 0;
+    for (auto& part : p.right->bodyparts) part->add<Dagger_spy>().reached = &reached_body;
     p.right->Dodge();
     st.frames(3);
     ASSERT_TRUE(p.right->dodged_up);
@@ -173,6 +184,7 @@ TEST(FighterDaggers, TheHighGuardStopsADaggerWithASpark) {
         sparks = std::max(sparks, st.count("spark"));
     }
     EXPECT_EQ(flying_dagger(st), nullptr);
+    EXPECT_EQ(reached_body, 0) << "gone at the guard, before the body";
     EXPECT_GE(sparks, 1);
     EXPECT_FLOAT_EQ(p.right->health, 100);
 }

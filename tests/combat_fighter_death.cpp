@@ -54,6 +54,7 @@ TEST_P(Killing, FallsApartIntoHingedPartsAndTheStruckPartFlies) {
     EXPECT_FLOAT_EQ(flying->velocity().y, 0);
     EXPECT_EQ(victim.disposed, 1);
     EXPECT_FALSE(victim.object().try_get<ew::PhysicsBody>()) << "the walking body is gone";
+    EXPECT_FALSE(victim.object().get<ew::BoxCollider>().enabled()) << "and its solid box";
     EXPECT_FALSE(victim.player_anim->enabled()) << "the pose froze";
 
     for (std::size_t i = 0; i < victim.bodyparts.size(); ++i) {

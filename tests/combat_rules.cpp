@@ -155,6 +155,14 @@ TEST(Guard, HeldBlockRegeneratesAtHalfRateWithoutCap) {
     f.dodged_up = false;
     f.Stamina_restore();
     EXPECT_NEAR(f.stamina, 120, 1e-3);  // full outside the block: stays where it is
+    // Below full, the block still regains at half rate, outside it at the whole rate.
+    f.stamina = 50;
+    f.dodged_up = true;
+    for (int i = 0; i < 10; ++i) f.Stamina_restore();
+    EXPECT_NEAR(f.stamina, 52, 1e-3);
+    f.dodged_up = false;
+    for (int i = 0; i < 10; ++i) f.Stamina_restore();
+    EXPECT_NEAR(f.stamina, 56, 1e-3);
 }
 
 TEST(Moves, KickNeedsTwentyStaminaAndLife) {

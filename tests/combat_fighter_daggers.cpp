@@ -6,6 +6,7 @@
 
 #include "combat/Sword_script.hpp"
 #include "combat/dagger_fly.hpp"
+#include "combat/hit_receivers.hpp"
 #include "combat_fighter_stage.hpp"
 #include "platform/audio/audio_backend.hpp"
 #include "platform/render/sprite_slot.hpp"
@@ -160,20 +161,11 @@ INSTANTIATE_TEST_SUITE_P(Daggers, DaggerStrike,
                                          DaggerHit{0, 12, 12, 100 - 5 * 1.3f},  // 10 vs 300: the minimum 5
                                          DaggerHit{17, 9, 9, 100 - 95 * (0.5f - 0.5f * 110 / 190) * 1.3f}));
 
-// Counts the daggers that reach a body part.
-class Dagger_spy : public ew::Component {
-public:
-    int* reached = nullptr;
-    void on_trigger_enter(ew::Collider& other) override {
-        if (other.object().try_get<dagger_fly>()) ++*reached;
-    }
-};
-
 TEST(FighterDaggers, TheHighGuardStopsADaggerWithASpark) {
     Stage st;
     auto p = st.pair(7.0f, {0, 8});
-    int reached_body = 0;
-    for (auto& part : p.right->bodyparts) part->add<Dagger_spy>().reached = &reached_body;
+    // The body takes no dagger here: only the guard can stop it.
+    for (auto& part : p.right->bodyparts) part->get<Hit_receiver>().set_enabled(false);
     p.right->Dodge();
     st.frames(3);
     ASSERT_TRUE(p.right->dodged_up);
@@ -183,8 +175,7 @@ TEST(FighterDaggers, TheHighGuardStopsADaggerWithASpark) {
         st.frames(1);
         sparks = std::max(sparks, st.count("spark"));
     }
-    EXPECT_EQ(flying_dagger(st), nullptr);
-    EXPECT_EQ(reached_body, 0) << "gone at the guard, before the body";
+    EXPECT_EQ(flying_dagger(st), nullptr) << "removed at the guard";
     EXPECT_GE(sparks, 1);
     EXPECT_FLOAT_EQ(p.right->health, 100);
 }

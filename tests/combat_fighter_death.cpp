@@ -116,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Blows, Killing,
 struct Remains {
     float killer_distance;
     bool mid_swing;  // the victim dies with its own blade out
+    bool guard;      // the killer raises its guard while the remains fall
 };
 
 class RemainsHurtNoOne : public testing::TestWithParam<Remains> {};
@@ -144,11 +145,17 @@ TEST_P(RemainsHurtNoOne, NeitherTheFallingSwordNorTheBodyWalkedOver) {
         recoiled = recoiled || killer.i_am_hit || clip(killer) == "recoil";
         knocked = knocked || clip(killer) == "knock_down";
     };
-    // The sword drops and the body falls; then the killer walks over the remains and back.
+    // The sword drops and the body falls, onto the killer or its raised guard, which strikes no
+    // sparks off them; then the killer walks over the remains and back.
+    if (c.guard) killer.Dodge();
+    int sparks = 0;
     for (int i = 0; i < 120; ++i) {
         st.frames(1);
         watch();
+        sparks = std::max(sparks, st.count("spark"));
     }
+    EXPECT_EQ(sparks, 0);
+    killer.Return_idle();
     EXPECT_FALSE(victim.sword_col->enabled()) << "the dead fighter's blade is off";
     float farthest = x_of(killer);
     for (bool forward : {true, false})
@@ -165,11 +172,12 @@ TEST_P(RemainsHurtNoOne, NeitherTheFallingSwordNorTheBodyWalkedOver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Spacings, RemainsHurtNoOne,
-                         testing::Values(Remains{scenes::kBodyWidth, false}, Remains{3.0f, false},
-                                         Remains{scenes::kBodyWidth, true}, Remains{5.0f, true}),
+                         testing::Values(Remains{scenes::kBodyWidth, false, false}, Remains{3.0f, false, true},
+                                         Remains{scenes::kBodyWidth, true, true}, Remains{5.0f, true, false}),
                          [](const testing::TestParamInfo<Remains>& i) {
                              return std::string(i.param.mid_swing ? "midSwing_" : "lowCut_") +
-                                    std::to_string(static_cast<int>(i.param.killer_distance * 10));
+                                    std::to_string(static_cast<int>(i.param.killer_distance * 10)) +
+                                    (i.param.guard ? "_guarded" : "");
                          });
 
 TEST(FighterDeath, OneBloodPerAcceptedHitTheKillingOneIncluded) {

@@ -12,6 +12,7 @@
 #include "combat/Sword_script.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/render/sprite_slot.hpp"
 #include "platform/screen/scene_presenter.hpp"
 #include "scenes/fighter_template.hpp"
 #include "scenes/scenes.hpp"
@@ -124,6 +125,36 @@ TEST(FighterPicture, FightersStandOnTheGroundFacingEachOther) {
     // The swords cross in the middle.
     EXPECT_GT(halves[0].x1, kW / 2 - 15);
     EXPECT_LT(halves[1].x0, kW / 2 + 15);
+}
+
+// Every helmet is drawn over the head it is worn on, helmet 5 with its shift included: the
+// pixels the helmet changes are centred on the pixels the head changes.
+TEST(FighterPicture, EveryHelmetSitsOnTheHead) {
+    Duel d;
+    auto centre_x = [&](ew::SpriteSlot& slot, ew::Sprite shown) {
+        const ew::Sprite kept = slot.sprite;
+        slot.sprite = {};
+        const auto without = d.picture();
+        slot.sprite = shown;
+        const auto with = d.picture();
+        slot.sprite = kept;
+        Box b;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (with[y * kW + x] != without[y * kW + x]) b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x);
+        return (b.x0 + b.x1) / 2.0f;
+    };
+    for (Player_contr* f : {d.left, d.right}) {
+        auto& face = f->object().find_child("rig/hips/spine/neck/head_sprite/head")->get<ew::SpriteSlot>();
+        f->helmet_skin->sprite = {};
+        const float head = centre_x(face, face.sprite);
+        for (int h = 1; h < 13; ++h) {
+            SCOPED_TRACE(f->object().name + " helmet " + std::to_string(h));
+            f->Set_params(f->sword_num, f->dagger_num, f->armor_num, h);
+            f->Set_sword_param();
+            EXPECT_NEAR(centre_x(*f->helmet_skin, f->helmet_skin->sprite), head, 18);  // plumes and brims differ
+        }
+    }
 }
 
 // A pose is read off the rig's world points: the sword's grip and tip, the head, the kicking

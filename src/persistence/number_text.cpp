@@ -1,10 +1,11 @@
 #include "persistence/number_text.hpp"
 
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <system_error>
+
+#include "platform/core/number_io.hpp"
 
 namespace number_text {
 namespace {
@@ -80,17 +81,13 @@ std::string grouped(int value) {
 std::string general(float value) {
     if (!std::isfinite(value)) return non_finite(value);
     if (value == 0.0f) return "0";
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-    return compose(split_scientific(std::string_view(buf, r.ptr - buf)), 9);
+    return compose(split_scientific(ew::shortest_scientific_text(value)), 9);
 }
 
 std::string general7(double value) {
     if (!std::isfinite(value)) return non_finite(value);
     if (value == 0.0) return "0";
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 6);
-    return compose(split_scientific(std::string_view(buf, r.ptr - buf)), 7);
+    return compose(split_scientific(ew::scientific_text(value, 6)), 7);
 }
 
 std::string percent(float progress) { return general7(static_cast<double>(progress * 100.0f)) + "%"; }

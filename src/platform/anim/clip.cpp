@@ -7,6 +7,7 @@
 
 #include "platform/core/files.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/number_io.hpp"
 #include "platform/core/xml.hpp"
 
 namespace ew {
@@ -19,8 +20,7 @@ bool parse_float(std::string_view text, float& out) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return false;
     float v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return false;
+    if (!read_number(text, v) || !std::isfinite(v)) return false;
     out = v;
     return true;
 }

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "platform/core/number_io.hpp"
+
 namespace ew {
 namespace {
 bool parse_long(const std::string& s, long& out) {
@@ -79,8 +81,7 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
         } else if (a == "--frame-time") {
             if (!value(v)) return r;
             float f = 0;
-            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), f);
-            if (ec != std::errc() || p != v.data() + v.size() || !(f > 0.0f) || f > 1.0f) {
+            if (!read_number(v, f) || !(f > 0.0f) || f > 1.0f) {
                 r.error = "option --frame-time wants seconds between 0 and 1, got '" + v + "'";
                 return r;
             }

@@ -1,12 +1,12 @@
 #include "platform/app/script.hpp"
 
-#include <charconv>
 #include <sstream>
 
 #include "platform/app/app.hpp"
 #include "platform/app/presenter.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/number_io.hpp"
 #include "platform/input/input.hpp"
 
 namespace ew {
@@ -60,10 +60,7 @@ bool ScriptRunner::load_text(const std::string& text, std::string* error) {
     return true;
 }
 
-static bool parse_number(const std::string& s, double& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
+static bool parse_number(const std::string& s, double& out) { return read_number(s, out); }
 
 bool ScriptRunner::run_line(App& app, const Line& line, std::string* error) {
     const std::string& c = line.command;

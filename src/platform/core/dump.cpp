@@ -1,8 +1,9 @@
 #include "platform/core/dump.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "platform/core/number_io.hpp"
 
 namespace ew {
 
@@ -30,9 +31,7 @@ std::string json_quote(std::string_view s) {
 
 std::string json_number(double v) {
     if (!std::isfinite(v)) return "null";
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : "null";
+    return shortest_text(v);
 }
 
 void DumpWriter::key(std::string_view name) {

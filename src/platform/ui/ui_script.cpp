@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/app/script.hpp"
+#include "platform/core/number_io.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/input/input.hpp"
 #include "platform/ui/controls.hpp"
@@ -14,10 +15,7 @@ namespace {
 
 using Line = ScriptRunner::Line;
 
-bool parse_double(const std::string& s, double& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
-}
+bool parse_double(const std::string& s, double& out) { return read_number(s, out) && std::isfinite(out); }
 
 bool parse_int(const std::string& s, long long& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);

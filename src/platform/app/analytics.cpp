@@ -22,7 +22,14 @@ Analytics::~Analytics() {
 std::shared_future<DependencyStatus> Analytics::check_and_fix_dependencies() {
     // The background task touches nothing but its own copy of the answer: no log, no state.
     const DependencyStatus status = dependency_status;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A build without threads: the check's answer is ready at once, as a finished future.
+    std::promise<DependencyStatus> answer;
+    answer.set_value(status);
+    check_ = answer.get_future().share();
+#else
     check_ = std::async(std::launch::async, [status] { return status; }).share();
+#endif
     return check_;
 }
 

@@ -6,6 +6,10 @@
 #include <stdexcept>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/app/frame_pacer.hpp"
 #include "platform/app/presenter.hpp"
 #include "platform/app/script.hpp"
@@ -263,31 +267,53 @@ int App::run() {
         load_scene_now(0);
     }
     // Headless runs end with their script; without one they draw a single frame.
-    long frame_limit = options_.frames;
-    if (options_.headless && frame_limit < 0 && !script_) frame_limit = 1;
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    long frames = 0;
-    while (!quit_requested_ && (frame_limit < 0 || frames < frame_limit)) {
-        float dt = options_.frame_time;
-        const auto start = Clock::now();
-        if (!options_.headless) {
-            dt = std::chrono::duration<float>(start - last).count();
-            last = start;
-            if (dt > 0.25f) dt = 0.25f;
-            if (frames == 0 || dt <= 0) dt = options_.frame_time;
-        }
-        last_frame_ = frame_limit >= 0 && frames + 1 >= frame_limit;
-        step_frame(dt);
-        ++frames;
-        if (!options_.headless) {
-            // Asked every frame: the window may move to another display.
-            const double wait = frame_wait(std::chrono::duration<double>(Clock::now() - start).count(),
-                                           presenter_ ? presenter_->display_hz() : 0.0);
-            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-        }
-        if (options_.headless && script_ && script_->finished()) break;
+    loop_.frame_limit = options_.frames;
+    if (options_.headless && loop_.frame_limit < 0 && !script_) loop_.frame_limit = 1;
+    loop_.last = std::chrono::steady_clock::now();
+#ifdef __EMSCRIPTEN__
+    // A browser calls us once per display frame; this never returns (the page ends the run).
+    if (!options_.headless) {
+        emscripten_set_main_loop_arg(
+            [](void* app) {
+                if (!static_cast<App*>(app)->run_one_frame()) {
+                    static_cast<App*>(app)->finish_run();
+                    emscripten_cancel_main_loop();
+                }
+            },
+            this, 0, true);
     }
+#endif
+    while (run_one_frame()) {
+    }
+    return finish_run();
+}
+
+bool App::run_one_frame() {
+    using Clock = std::chrono::steady_clock;
+    if (quit_requested_ || (loop_.frame_limit >= 0 && loop_.frames >= loop_.frame_limit)) return false;
+    float dt = options_.frame_time;
+    const auto start = Clock::now();
+    if (!options_.headless) {
+        dt = std::chrono::duration<float>(start - loop_.last).count();
+        loop_.last = start;
+        if (dt > 0.25f) dt = 0.25f;
+        if (loop_.frames == 0 || dt <= 0) dt = options_.frame_time;
+    }
+    last_frame_ = loop_.frame_limit >= 0 && loop_.frames + 1 >= loop_.frame_limit;
+    step_frame(dt);
+    ++loop_.frames;
+#ifndef __EMSCRIPTEN__
+    if (!options_.headless) {
+        // Asked every frame: the window may move to another display.
+        const double wait = frame_wait(std::chrono::duration<double>(Clock::now() - start).count(),
+                                       presenter_ ? presenter_->display_hz() : 0.0);
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
+#endif
+    return !(options_.headless && script_ && script_->finished());
+}
+
+int App::finish_run() {
     last_frame_ = false;
     std::string err;
     if (exit_code_ == 0 && !options_.dump_file.empty() && !write_dump(options_.dump_file, &err)) fail(1, err);

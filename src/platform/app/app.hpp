@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -87,7 +88,8 @@ public:
     // One frame: input, physics steps, update, routines, animation, drawing, removals.
     void step_frame(float real_dt);
     void step_frame() { step_frame(options_.frame_time); }
-    // The main loop; returns the process exit code.
+    // The main loop; returns the process exit code. In a browser the page drives the frames and
+    // run() does not return.
     int run();
     void quit() { quit_requested_ = true; }
     bool quit_requested() const { return quit_requested_; }
@@ -169,6 +171,15 @@ private:
     std::size_t async_next_ = 0;
     bool quit_requested_ = false;
     bool last_frame_ = false;  // run() is in the last frame of its frame limit
+    // The main loop's state between two frames (a browser calls one frame at a time).
+    struct LoopState {
+        long frame_limit = -1;
+        long frames = 0;
+        std::chrono::steady_clock::time_point last;
+    };
+    LoopState loop_;
+    bool run_one_frame();  // false when the run is over
+    int finish_run();      // the dump and screenshot of the end; the exit code
     int exit_code_ = 0;
     bool sdl_started_ = false;
 };

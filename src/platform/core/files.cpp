@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/persist.hpp"
+
 namespace fs = std::filesystem;
 
 namespace ew {
@@ -78,6 +80,7 @@ bool DataFolder::write_atomic(std::string_view name, std::string_view text, std:
     }
     f = nullptr;
     if (std::rename(tmp.c_str(), target.c_str()) != 0) return fail("cannot rename");
+    note_saved_change();
     return true;
 }
 

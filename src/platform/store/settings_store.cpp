@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/log.hpp"
+#include "platform/core/persist.hpp"
 
 namespace ew {
 namespace {
@@ -90,7 +91,14 @@ SettingsStore::Refusal SettingsStore::try_open(const std::string& path, std::str
     if (sqlite3_db_readonly(db_, "main") == 1) return refuse(SQLITE_READONLY, "the file is read-only");
     sqlite3_busy_timeout(db_, 2000);
     std::string err;
-    if (!exec("PRAGMA journal_mode=WAL;", &err) || !exec("PRAGMA synchronous=FULL;", &err))
+#ifdef __EMSCRIPTEN__
+    // In a browser the file lives in memory until the page copies it to storage, and a WAL
+    // journal would keep the latest changes in the -wal file: commit into the file itself.
+    const char* journal = "PRAGMA journal_mode=DELETE;";
+#else
+    const char* journal = "PRAGMA journal_mode=WAL;";
+#endif
+    if (!exec(journal, &err) || !exec("PRAGMA synchronous=FULL;", &err))
         return refuse(sqlite3_errcode(db_), err);
     if (!exec("CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN "
               "('int','float','string')), value NOT NULL);",
@@ -303,7 +311,7 @@ void SettingsStore::set_int(std::string_view key, int value) {
     st.text(1, key);
     st.text(2, type_name(Type::int_));
     sqlite3_bind_int64(st.s, 3, value);
-    if (sqlite3_step(st.s) != SQLITE_DONE) report("write");
+    finish(st.s, "write");
 }
 
 void SettingsStore::set_float(std::string_view key, float value) {
@@ -312,7 +320,7 @@ void SettingsStore::set_float(std::string_view key, float value) {
     st.text(1, key);
     st.text(2, type_name(Type::float_));
     sqlite3_bind_double(st.s, 3, value);
-    if (sqlite3_step(st.s) != SQLITE_DONE) report("write");
+    finish(st.s, "write");
 }
 
 void SettingsStore::set_string(std::string_view key, std::string_view value) {
@@ -321,19 +329,25 @@ void SettingsStore::set_string(std::string_view key, std::string_view value) {
     st.text(1, key);
     st.text(2, type_name(Type::string_));
     st.text(3, value);
-    if (sqlite3_step(st.s) != SQLITE_DONE) report("write");
+    finish(st.s, "write");
 }
 
 void SettingsStore::remove(std::string_view key) {
     if (!db_) return report("delete");
     Stmt st(db_, "DELETE FROM settings WHERE key = ?1");
     st.text(1, key);
-    if (sqlite3_step(st.s) != SQLITE_DONE) report("delete");
+    finish(st.s, "delete");
 }
 
 void SettingsStore::remove_all() {
     if (!db_) return report("delete");
     if (!exec("DELETE FROM settings;", nullptr)) report("delete");
+    else note_saved_change();
+}
+
+void SettingsStore::finish(sqlite3_stmt* st, const char* what) const {
+    if (sqlite3_step(st) != SQLITE_DONE) report(what);
+    else note_saved_change();
 }
 
 }  // namespace ew

@@ -4,6 +4,7 @@
 #include <string_view>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace ew {
 
@@ -52,6 +53,8 @@ private:
     std::string foreign_layout() const;
     bool exec(const char* sql, std::string* error) const;
     void report(const char* what) const;
+    // Runs a prepared change; a committed one is announced to the platform, a failed one logged.
+    void finish(sqlite3_stmt* st, const char* what) const;
 
     sqlite3* db_ = nullptr;
 };

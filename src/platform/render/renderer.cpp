@@ -21,8 +21,11 @@
 namespace ew {
 namespace {
 
-constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// The game's fonts travel with its assets; a desktop run whose assets lack them (a test's own
+// folder) takes the system's copy of the same font.
+constexpr const char* kFontRegular = "DejaVuSans.ttf";
+constexpr const char* kFontBold = "DejaVuSans-Bold.ttf";
+constexpr const char* kSystemFonts = "/usr/share/fonts/truetype/dejavu/";
 constexpr std::size_t kTextCacheSoftLimit = 256;
 constexpr std::uint64_t kTextKeepFrames = 120;
 
@@ -576,7 +579,12 @@ TTF_Font* Renderer::font(int px, bool bold) {
     const int key = px * 2 + (bold ? 1 : 0);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(bold ? kFontBold : kFontRegular, px);
+    const std::string file = bold ? kFontBold : kFontRegular;
+    std::string path = app_.assets().path_of("fonts/" + file);
+#ifndef __EMSCRIPTEN__
+    if (!app_.assets().exists("fonts/" + file)) path = kSystemFonts + file;
+#endif
+    TTF_Font* f = TTF_OpenFont(path.c_str(), px);
     if (!f) {
         static bool told = false;
         if (!told) log_error(std::string("cannot open the font: ") + TTF_GetError());

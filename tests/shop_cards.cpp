@@ -1,0 +1,170 @@
+// The shop screen's item cards in the real start scene: buttons and check marks from ownership
+// and equipment, the refresh of one kind only, the card lines, the factory numbering cards
+// under a shown list, closing on another tab, and the preview's helmet 5.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/scene_object.hpp"
+#include "platform/render/sprite_slot.hpp"
+#include "shop/fill_inv.hpp"
+#include "shop/player_armor_show.hpp"
+#include "shop/prices.hpp"
+#include "shop_stage.hpp"
+
+using shop_stage::Shop;
+
+namespace {
+
+struct Kind {
+    Item_kind kind;
+    int count;
+};
+const std::vector<Kind> kKinds = {
+    {Item_kind::sword, 24}, {Item_kind::dagger, 18}, {Item_kind::helmet, 13}, {Item_kind::armor, 13}};
+
+TEST(ShopCards, AFreshStoreOffersEveryItemButTheFirstWhichIsWorn) {
+    Shop shop;
+    shop.visit_every_page();
+    for (const Kind& k : kKinds)
+        for (int i = 0; i < k.count; ++i) {
+            SCOPED_TRACE(std::string(shop_stage::card_prefix(k.kind)) + std::to_string(i));
+            EXPECT_EQ(shop.card(k.kind, i).num, i);
+            EXPECT_EQ(shop.shows(k.kind, i, "Buy"), i != 0);
+            EXPECT_EQ(shop.shows(k.kind, i, "Check"), i == 0);
+            EXPECT_FALSE(shop.shows(k.kind, i, "Equip")) << "worn, or not owned";
+        }
+}
+
+TEST(ShopCards, ABuyRefreshesOnlyItsKindAndOffersTheEquipButton) {
+    Shop shop([](ew::SettingsStore& s) {
+        s.set_int("gold", 5000);
+        s.set_string("dagger_04", "bought");
+    });
+    shop.visit_every_page();
+    // Dagger 4 is worn behind the cards' back: only a dagger refresh would show it.
+    shop.trans().Change_dagger(4);
+    shop.card(Item_kind::sword, 3).Buy();
+    EXPECT_FALSE(shop.shows(Item_kind::sword, 3, "Buy"));
+    EXPECT_TRUE(shop.shows(Item_kind::sword, 3, "Equip"));
+    EXPECT_TRUE(shop.shows(Item_kind::dagger, 0, "Check")) << "the dagger cards were refreshed by a sword purchase";
+    EXPECT_TRUE(shop.shows(Item_kind::dagger, 4, "Equip"));
+
+    shop.click("sword_3/Equip");
+    EXPECT_EQ(shop.trans().sword, 3);
+    EXPECT_TRUE(shop.shows(Item_kind::sword, 3, "Check"));
+    EXPECT_FALSE(shop.shows(Item_kind::sword, 0, "Check"));
+    EXPECT_TRUE(shop.shows(Item_kind::sword, 0, "Equip"));
+}
+
+TEST(ShopCards, EquippingMovesTheCheckMark) {
+    Shop shop([](ew::SettingsStore& s) { s.set_string("dagger_04", "bought"); });
+    shop.visit_every_page();
+    shop.click("daggers_tab");
+    shop.click("dagger_4/Equip");
+    EXPECT_TRUE(shop.shows(Item_kind::dagger, 4, "Check"));
+    EXPECT_FALSE(shop.shows(Item_kind::dagger, 4, "Equip"));
+    EXPECT_FALSE(shop.shows(Item_kind::dagger, 0, "Check"));
+    EXPECT_TRUE(shop.shows(Item_kind::dagger, 0, "Equip"));
+}
+
+TEST(ShopCards, TheEquipButtonOfAnItemNotOwnedCannotBeReached) {
+    Shop shop;
+    shop.open_shop();
+    EXPECT_EQ(shop.scene().find("sword_6/Equip"), nullptr) << "hidden, so neither focus nor a script's tap finds it";
+    shop.card(Item_kind::sword, 6).Equip();  // and were it pressed anyway
+    EXPECT_EQ(shop.trans().sword, 0);
+    EXPECT_TRUE(shop.shows(Item_kind::sword, 0, "Check"));
+}
+
+std::string text(Shop& shop, Item_kind kind, int i, const char* line) {
+    return shop.card_object(kind, i).find_child(line)->get<ew::Label>().text;
+}
+
+TEST(ShopCards, TheLinesOfEachKindAndTheirSeparators) {
+    Shop shop;
+    shop.visit_every_page();
+    const Start_sc_lang& l = shop.lang();
+    struct Case {
+        Item_kind kind;
+        int item;
+        std::vector<std::string> lines;  // Line 1.., then the price
+    };
+    const std::vector<Case> cases = {
+        // Sword 5: damage 45, piercing 30, 30 stamina a blow.
+        {Item_kind::sword, 5, {l.damage + ":45", l.armor_piercing + ":30", l.stamina_price + ": 30"}},
+        // Dagger 8: damage 45, piercing 25, back in hand after 4 s.
+        {Item_kind::dagger, 8, {l.damage + ":45", l.armor_piercing + ":25", l.rech_time + ":4"}},
+        {Item_kind::helmet, 5, {l.armor + ":35", l.weight + ": 25"}},
+        {Item_kind::armor, 9, {l.armor + ":95", l.weight + ": 40"}},
+    };
+    const std::vector<int> prices = {shop_prices::swords[5], shop_prices::daggers[8], shop_prices::helmets[5],
+                                     shop_prices::armours[9]};
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        const Case& k = cases[c];
+        SCOPED_TRACE(std::string(shop_stage::card_prefix(k.kind)) + std::to_string(k.item));
+        for (std::size_t i = 0; i < k.lines.size(); ++i)
+            EXPECT_EQ(text(shop, k.kind, k.item, ("Line " + std::to_string(i + 1)).c_str()), k.lines[i]);
+        EXPECT_EQ(text(shop, k.kind, k.item, "Price"), l.price + ":" + std::to_string(prices[c]));
+        EXPECT_EQ(text(shop, k.kind, k.item, "Name"), shop.catalogue().names(k.kind)[static_cast<std::size_t>(k.item)]);
+        EXPECT_EQ(text(shop, k.kind, k.item, "Buy/Label"), l.buy_txt);
+    }
+}
+
+TEST(ShopCards, CardsMadeUnderAShownListEachShowTheirOwnItem) {
+    Shop shop;
+    shop.open_shop();
+    // A second sword list that is on screen while its cards are made.
+    ew::SceneObject& page = shop.object("Pages/swords");
+    ew::SceneObject& list = shop.scene().create("probe_list", &page);
+    list.add<ew::ScrollList>();
+    fill_inv& factory = shop.object("inventory").get<fill_inv>();
+    factory.spawn_pos = list;
+    factory.Spawn_sword_tbl(3);
+    ASSERT_EQ(list.children().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        ew::SceneObject& card = *list.children()[static_cast<std::size_t>(i)];
+        EXPECT_EQ(card.get<Item_card>().num, i);
+        EXPECT_EQ(card.find_child("Name")->get<ew::Label>().text, shop.catalogue().sword_names[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(card.find_child("Buy")->active_self(), i != 0);
+    }
+}
+
+TEST(ShopCards, ClosingOnTheHelmetPageReopensOnTheSwords) {
+    for (const char* close : {"inventory/Table/close_inv_btn", "inventory/Table/Close"}) {
+        SCOPED_TRACE(close);
+        Shop shop;
+        shop.open_shop();
+        shop.click("helmets_tab");
+        EXPECT_TRUE(shop.object("Pages/helmets").active_self());
+        EXPECT_FALSE(shop.object("Pages/swords").active_self());
+        shop.click(close);
+        EXPECT_FALSE(shop.object("inventory").active_self());
+        shop.open_shop();
+        EXPECT_TRUE(shop.object("Pages/swords").active_in_hierarchy());
+        for (const char* other : {"daggers", "helmets", "armor"}) EXPECT_FALSE(shop.object(std::string("Pages/") + other).active_self()) << other;
+    }
+}
+
+TEST(ShopCards, ThePreviewWearsTheEquippedItemsAndShiftsHelmetFive) {
+    Shop shop([](ew::SettingsStore& s) {
+        s.set_string("helmet_05", "bought");
+        s.set_string("helmet_07", "bought");
+        s.set_string("sword_02", "bought");
+    });
+    shop.open_shop();
+    player_armor_show& show = *shop.scene().find_component<player_armor_show>();
+    ew::SpriteSlot& helmet = *show.helmet_sprite;
+    EXPECT_EQ(helmet.sprite.path, "") << "no helmet";
+    shop.catalogue().Equip_helmet(5);
+    EXPECT_EQ(helmet.sprite.path, "sprites/equipment/helmets/helmet_05.svg");
+    EXPECT_FLOAT_EQ(helmet.object().transform.local_position.x, 0.35f);
+    shop.catalogue().Equip_helmet(7);
+    EXPECT_FLOAT_EQ(helmet.object().transform.local_position.x, 0.0f);
+    shop.catalogue().Equip_sword(2);
+    EXPECT_EQ(show.sword_sprite->sprite.path, "sprites/equipment/swords/sword_02.svg");
+    EXPECT_EQ(show.dagger_sprite->sprite.path, "sprites/equipment/daggers/dagger_00.svg");
+}
+
+}  // namespace

@@ -26,6 +26,7 @@
 #include "shop/Armor_inv.hpp"
 #include "shop/Close_inv.hpp"
 #include "shop/Helmets_inv.hpp"
+#include "shop/Shop_gold.hpp"
 #include "shop/Sword_inv.hpp"
 #include "shop/dagger_inv.hpp"
 #include "shop/fill_inv.hpp"
@@ -299,6 +300,22 @@ ShopScreen build_shop_screen(SceneObject& canvas, SceneObject& logic, AudioSourc
     Ref<Close_inv> close_ref(closer);
     // Escape, pad B and the cross close it as the close button does, back to the sword page.
     m.panel.on_close.add(closer, [close_ref] { if (close_ref) close_ref->Close(); });
+
+    // The gold at the top left, as on the menu, so a purchase shows what it took.
+    SceneObject& gold = kit::box(table, "Gold", {360, 80});
+    kit::at(gold, {0, 1}, {110, -30});
+    SceneObject& coin = kit::box(gold, "Icon", {70, 70});
+    kit::at(coin, {0, 0.5f});
+    Image& coin_img = coin.add<Image>();
+    coin_img.sprite = {"sprites/ui/gold_icon.svg"};
+    coin_img.preserve_aspect = true;
+    Label& amount = kit::label(gold, "Amount", "0", 50, TextAlign::left, {280, 70});
+    kit::at(amount, {1, 0.5f});
+    amount.bold = true;
+    amount.color = kit::theme().accent;
+    auto& gold_view = gold.add<Shop_gold>();
+    gold_view.trans_scr = trans;
+    gold_view.gold_show = amount;
 
     // Tabs at the left, the pages beside them: each a list of cards and its help button.
     SceneObject& tabs = kit::box(table, "Tabs", {kTab.x, 4 * kTab.y + 3 * 24});

@@ -92,4 +92,10 @@ std::string read_text(const std::string& path) {
     return ss.str();
 }
 
+std::string dump_line(const std::string& dump, const std::string& path) {
+    const auto at = dump.find("{\"path\": \"" + path + "\"");
+    if (at == std::string::npos) return "";
+    return dump.substr(at, dump.find('\n', at) - at);
+}
+
 }  // namespace testing_support

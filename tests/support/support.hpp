@@ -48,4 +48,8 @@ RunResult run_game(const std::vector<std::string>& args);
 
 std::string read_text(const std::string& path);
 
+// The line of a --dump's JSON that holds the object at `path` (each object stands on a line of
+// its own); empty when there is none.
+std::string dump_line(const std::string& dump, const std::string& path);
+
 }  // namespace testing_support

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/Autoplay_bot.hpp"
 #include "platform/app/app.hpp"
 #include "platform/app/options.hpp"
 #include "platform/screen/scene_presenter.hpp"
@@ -28,6 +29,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     ew::App::set_presenter_factory(ew::make_scene_presenter);
+    if (!parsed.options.autoplay.empty()) {
+        const auto skill = Autoplay_bot::parse_skill(parsed.options.autoplay);
+        if (!skill) {
+            std::fprintf(stderr, "edgewise: option --autoplay wants clumsy, fair or sharp, got '%s'\n",
+                         parsed.options.autoplay.c_str());
+            return 2;
+        }
+        Autoplay_bot::playing = skill;
+    }
     ew::App app(parsed.options);
     std::string error;
     if (!app.init(&error)) {

@@ -46,8 +46,9 @@ const std::map<std::string, Layer>& game_layers() {
         {"persistence", {1, 1}},
         {"combat", {1, 2, true}}, {"control", {1, 2, true}}, {"battle", {1, 2, true}},
         {"localisation", {1, 2, true}}, {"shop", {1, 2, true}},
-        {"frontend", {1, 3}},
+        {"frontend", {1, 3}}, {"autoplay", {1, 3}},
         {"scenes", {2, 0}},
+        {"simulate", {2, 1}},
     };
     return m;
 }

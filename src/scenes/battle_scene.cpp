@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "autoplay/Autoplay_bot.hpp"
 #include "battle/Battle_panels.hpp"
 #include "battle/Duel_camera.hpp"
 #include "battle/Fade_arrow.hpp"
@@ -428,6 +429,7 @@ void build_battle_scene(Scene& s) {
     auto& hud_texts = logic.add<Hud_texts>();
     auto& hud = logic.add<Status_bars>();
     auto& panels = logic.add<Battle_panels>();
+    logic.add<Autoplay_bot>();  // asleep unless a bot plays the human side
     man.trans_scr = &trans;
     scenes::add_weapon_images(s);
     scenes::add_parry_sound(s);

@@ -1,4 +1,5 @@
 // The game's scenes by index, and the extra scenes by name.
+#include "autoplay/Autoplay_bot.hpp"
 #include "platform/app/app.hpp"
 #include "platform/core/scene.hpp"
 #include "scenes/scenes.hpp"
@@ -14,6 +15,7 @@ void register_all(App& app) {
     register_contact_sheet(app);
     register_gallery(app);
     app.register_named_scene("duel", duel_scene());
+    autoplay::register_script_command();
 }
 
 }  // namespace scenes

@@ -8,9 +8,11 @@
 #include "platform/screen/scene_presenter.hpp"
 #include "scenes/battle_start.hpp"
 #include "scenes/scenes.hpp"
+#include "simulate/simulate.hpp"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "simulate") return simulate::main({args.begin() + 1, args.end()});
     std::string battle_error;
     const auto battle = scenes::take_battle_options(args, battle_error);
     ew::ParseResult parsed = ew::parse_command_line(args);

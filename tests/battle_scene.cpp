@@ -67,7 +67,7 @@ TEST(BattleFight, TheComputerFighterAtNormalAndAScriptedHumanFighterFightUntilOn
     b.load(Level_enum::level0);
     Player_input& human = b.player();
     AI& enemy = *b.man().enemy_fighter();
-    EXPECT_EQ(enemy.attack_lim_value(), 95);
+    EXPECT_EQ(enemy.attack_lim_value(), AI::attack_limits[2]);
     // Walk in, then strike high and low in turn whenever there is stamina, guarding while the
     // computer fighter swings.
     int frame = 0;
@@ -173,7 +173,7 @@ TEST(BattleFight, TheCommandLineStartsABattleAndTheDumpShowsIt) {
     EXPECT_NE(d.find("\"scene\": 1"), std::string::npos);
     EXPECT_NE(d.find("\"level\": 5"), std::string::npos) << "--battle 5 is the dialog's Level 5";
     EXPECT_NE(d.find("\"enemies_left\": 5"), std::string::npos);
-    EXPECT_NE(d.find("\"attack_lim\": 70"), std::string::npos) << "difficulty 4";
+    EXPECT_NE(d.find("\"attack_lim\": " + std::to_string(AI::attack_limits[4])), std::string::npos) << "difficulty 4";
     EXPECT_NE(d.find("\"open_panel\": \"none\""), std::string::npos);
     for (std::vector<std::string> bad : {std::vector<std::string>{"--battle", "7"}, {"--battle", "1", "--difficulty", "5"},
                                          {"--tutorial"}, {"--battle"}}) {
@@ -192,7 +192,7 @@ TEST(BattleFight, TheCommandLineStartsABattleAndTheDumpShowsIt) {
                                                    "--frames", "5", "--dump", dir.file("s.json")});
     ASSERT_EQ(stored.exit_code, 0) << stored.output;
     const std::string s = testing_support::read_text(dir.file("s.json"));
-    EXPECT_NE(s.find("\"attack_lim\": 80"), std::string::npos) << "difficulty 3";
+    EXPECT_NE(s.find("\"attack_lim\": " + std::to_string(AI::attack_limits[3])), std::string::npos) << "difficulty 3";
     EXPECT_NE(s.find("\"level\": 0"), std::string::npos);
 }
 

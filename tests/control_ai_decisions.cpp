@@ -91,7 +91,7 @@ TEST(AiDecisions, AnAttackSeenAtEightPointFiveIsBlockedAndTheFarRulesStillRun) {
     m.fill_counters();
     Mind::place(*m.ai, 8.5f);
     m.ai->dagger_available = true;
-    m.random().queue({0.25f, 0.5f});  // the block roll at exactly the chance; then the throw
+    m.random().queue({AI::dodge_chances[0], 0.5f});  // the block roll at exactly the chance; then the throw
     m.decide();
     EXPECT_TRUE(m.ai->guarding());
     EXPECT_EQ(m.ai->player_anim->get_int("anim"), 1);
@@ -116,7 +116,7 @@ TEST(AiDecisions, ACautiousKickAtFivePointEight) {
         float chance_draw;
         bool kicks;
     };
-    for (Case c : {Case{0.2f, true}, Case{0.21f, false}}) {
+    for (Case c : {Case{AI::kick_chances[0], true}, Case{AI::kick_chances[0] + 0.01f, false}}) {
         Mind m;
         m.make_cautious();
         m.fill_counters();

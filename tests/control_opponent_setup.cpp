@@ -53,8 +53,8 @@ TEST_P(DifficultyRow, ANewEnemyTakesTheRowOfTheStoredDifficulty) {
     EXPECT_FLOAT_EQ(b.player().player_anim->speed, 1.1f) << "the human fighter plays at speed_mod";
 }
 
-constexpr Row kRow0{0.2f, 150, 0.25f, 180, 0.5f, 0.85f};
-constexpr Row kRow4{0.5f, 70, 0.6f, 80, 0.1f, 1.0f};
+constexpr Row kRow0{0.1f, 170, 0.1f, 200, 0.5f, 0.8f};
+constexpr Row kRow4{0.5f, 80, 0.5f, 85, 0.1f, 1.0f};
 INSTANTIATE_TEST_SUITE_P(Control, DifficultyRow,
                          testing::Values(DiffCase{"absent", std::nullopt, 0, kRow0, false},
                                          DiffCase{"very easy", 0, 0, kRow0, false},
@@ -75,9 +75,9 @@ TEST(Difficulty, SetDiffStoresTheChoiceAndTheNextEnemyTakesIt) {
     Difficulty::Set_diff(3);
     EXPECT_EQ(b.store().get_int("diff", -1), 3);
     AI& second = b.spawn_enemy(b.player().object().transform.position().x + 10);
-    EXPECT_EQ(first.attack_lim_value(), 150) << "an enemy keeps what it was given";
-    EXPECT_EQ(second.attack_lim_value(), 80);
-    EXPECT_FLOAT_EQ(second.cowardice, 0.15f);
+    EXPECT_EQ(first.attack_lim_value(), 170) << "an enemy keeps what it was given";
+    EXPECT_EQ(second.attack_lim_value(), 95);
+    EXPECT_FLOAT_EQ(second.cowardice, 0.2f);
 
     // A value no list offers: the first row, stored as such, and one log line.
     Difficulty::Set_diff(9);

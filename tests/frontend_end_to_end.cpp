@@ -126,7 +126,7 @@ TEST(StartSceneEndToEnd, FirstStartIntoABattleAndBack) {
     const std::string battle = run.dump("battle.json");
     EXPECT_TRUE(has(battle, "\"scene\": 1"));
     EXPECT_TRUE(has(object_line(battle, "Logic"), "\"level\": 2,")) << "the dialog's Level 2";
-    EXPECT_TRUE(has(battle, "\"attack_lim\": 80,")) << "the enemy fights at difficulty 3";
+    EXPECT_TRUE(has(battle, "\"attack_lim\": 95,")) << "the enemy fights at difficulty 3";
     const std::string paused = run.dump("paused.json");
     EXPECT_TRUE(shown(paused, "Canvas/pause_tbl"));
     EXPECT_TRUE(has(paused, "\"time_scale\": 0"));

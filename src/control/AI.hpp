@@ -14,12 +14,12 @@ class Player_input;
 class AI : public Player_contr {
 public:
     // --- behaviour by difficulty index (class-wide, constant) ---
-    static constexpr std::array<float, Difficulty::kLevels> kick_chances{0.2f, 0.3f, 0.4f, 0.45f, 0.5f};
-    static constexpr std::array<int, Difficulty::kLevels> attack_limits{150, 120, 95, 80, 70};  // physics steps
-    static constexpr std::array<float, Difficulty::kLevels> dodge_chances{0.25f, 0.3f, 0.4f, 0.45f, 0.6f};
-    static constexpr std::array<int, Difficulty::kLevels> approach_lims{180, 140, 100, 95, 80};  // physics steps
-    static constexpr std::array<float, Difficulty::kLevels> coward_chns{0.5f, 0.35f, 0.25f, 0.15f, 0.1f};
-    static constexpr std::array<float, Difficulty::kLevels> speed_levels{0.85f, 0.9f, 1.0f, 1.0f, 1.0f};
+    static constexpr std::array<float, Difficulty::kLevels> kick_chances{0.1f, 0.25f, 0.33f, 0.4f, 0.5f};
+    static constexpr std::array<int, Difficulty::kLevels> attack_limits{170, 140, 115, 95, 80};  // physics steps
+    static constexpr std::array<float, Difficulty::kLevels> dodge_chances{0.1f, 0.25f, 0.33f, 0.4f, 0.5f};
+    static constexpr std::array<int, Difficulty::kLevels> approach_lims{200, 160, 130, 105, 85};  // physics steps
+    static constexpr std::array<float, Difficulty::kLevels> coward_chns{0.5f, 0.4f, 0.3f, 0.2f, 0.1f};
+    static constexpr std::array<float, Difficulty::kLevels> speed_levels{0.8f, 0.85f, 0.9f, 0.95f, 1.0f};
 
     // --- decision constants (world units along x, physics steps) ---
     static constexpr float attack_radius = 7.1f;

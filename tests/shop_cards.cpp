@@ -167,4 +167,27 @@ TEST(ShopCards, ThePreviewWearsTheEquippedItemsAndShiftsHelmetFive) {
     EXPECT_EQ(show.dagger_sprite->sprite.path, "sprites/equipment/daggers/dagger_00.svg");
 }
 
+TEST(ShopCards, TheShopsLabelsShowTheChosenLanguage) {
+    Shop shop([](ew::SettingsStore& s) { s.set_int("lang", 3); });
+    const auto de = testing_support::packaged_texts("DE");
+    ASSERT_FALSE(de.empty());
+    using S = Start_sc_lang;
+    const std::vector<std::pair<const char*, ew::Ref<ew::Label> S::*>> labels = {
+        {"close", &S::close_inv_btn},          {"no_money_txt", &S::no_money_txt},
+        {"help_btn", &S::sword_help_btn_txt},  {"help_btn", &S::dagger_help_btn_txt},
+        {"help_btn", &S::armor_help_btn_txt},  {"help_btn", &S::helemets_help_btn_txt},
+    };
+    for (const auto& [key, field] : labels) {
+        ew::Label* l = (shop.lang().*field).get();
+        ASSERT_NE(l, nullptr) << key << " is wired to no label";
+        EXPECT_EQ(l->text, de.at(key)) << key;
+    }
+    shop.open_shop();
+    EXPECT_EQ(shop.object("inventory/Table/Title").get<ew::Label>().text, de.at("inventory"));
+    EXPECT_EQ(text(shop, Item_kind::sword, 1, "Equip/Label"), de.at("equip_txt"));
+    shop.click("Pages/helmets/help_btn");
+    EXPECT_EQ(shop.object("helmets_help_tbl/Table/Body/help_txt").get<ew::Label>().text, de.at("helmets_help_msg"));
+    EXPECT_EQ(shop.object("helmets_help_tbl/Table/Body/Close/Label").get<ew::Label>().text, de.at("close"));
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/core/statics.hpp"
+#include "platform/core/xml.hpp"
 #include "platform/screen/scene_presenter.hpp"
 
 namespace testing_support {
@@ -90,6 +91,13 @@ std::string read_text(const std::string& path) {
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+std::map<std::string, std::string> packaged_texts(const std::string& file) {
+    std::map<std::string, std::string> out;
+    const auto doc = ew::xml::parse(read_text(std::string(EDGEWISE_ASSETS) + "/Lang/" + file));
+    if (doc) ew::xml::walk(*doc, [&](const ew::xml::Element& e) { out[e.name] = e.attribute("name").value_or(""); });
+    return out;
 }
 
 std::string dump_line(const std::string& dump, const std::string& path) {

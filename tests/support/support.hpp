@@ -1,6 +1,7 @@
 #pragma once
 // Shared test helpers: a fresh headless application per test, temporary folders, and running
 // the real executable.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
 RunResult run_game(const std::vector<std::string>& args);
 
 std::string read_text(const std::string& path);
+
+// Every entry of a packaged language file ("DE", "EN", ...): element name -> its "name" text.
+std::map<std::string, std::string> packaged_texts(const std::string& file);
 
 // The line of a --dump's JSON that holds the object at `path` (each object stands on a line of
 // its own); empty when there is none.

@@ -16,6 +16,7 @@
 #include "platform/core/scene.hpp"
 #include "platform/core/time.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/scene_draw.hpp"
 #include "scenes/scenes.hpp"
@@ -42,6 +43,8 @@ public:
     }
 };
 
+constexpr float kDistance = 7.0f;  // the duel's striking distance
+
 struct Duel {
     BenchApp app;
     explicit Duel(benchmark::State& state) : app(bench_app(state)) {
@@ -59,6 +62,14 @@ struct Duel {
             k.other = other;
             k.high = me == left;
         }
+        // The fight wanders along the arena; the camera follows it, as the battle's cameras do,
+        // so the drawn frames show the fighters over a moving backdrop.
+        ew::SceneObject& eye = s.create("follow");
+        auto& v = eye.add<ew::VirtualCamera>();
+        v.target = &left->object();
+        v.offset = {kDistance / 2, 3.3f};
+        v.follow_y = false;
+        eye.transform.local_position = {0, 0};
         for (int i = 0; i < 120; ++i) app->step_frame();  // into the thick of it
     }
     // Draws the frame just run, as a window or a screenshot would.
@@ -79,7 +90,7 @@ void BM_DuelFrame(benchmark::State& state) {
                                                        benchmark::Counter::kIsRate);
 }
 
-// The same frame drawn by the software renderer at 1280x720.
+// The same frame drawn by the software renderer at 1280x720, the camera following the fight.
 void BM_DuelFrameDrawn(benchmark::State& state) {
     Duel d(state);
     if (!d.app) return;

@@ -1,0 +1,79 @@
+// Whole battles fought by the bot, headless and undrawn, as the balance runs fight them: game
+// seconds per wall second of one process, and of one process per core side by side (the goal:
+// 3,000x real time a process, growing near linearly with the cores).
+#include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "simulate/battle_run.hpp"
+
+namespace {
+
+// Game seconds of the battles of `seeds`, fought one after the other.
+double fight(std::uint64_t first_seed, int battles) {
+    double game = 0;
+    for (int i = 0; i < battles; ++i) {
+        simulate::Battle_setup setup;
+        setup.seed = first_seed + static_cast<std::uint64_t>(i);
+        simulate::Battle_result r;
+        if (simulate::run_battle(setup, r, nullptr)) game += r.game_seconds;
+    }
+    return game;
+}
+
+void BM_BattleOneProcess(benchmark::State& state) {
+    std::uint64_t seed = 1;
+    double game = 0;
+    for (auto _ : state) game += fight(seed++, 1);
+    state.counters["game_s_per_wall_s"] = benchmark::Counter(game, benchmark::Counter::kIsRate);
+}
+
+// One worker process per core, each fighting the same number of battles.
+void BM_BattlesEveryCore(benchmark::State& state) {
+    const int procs = static_cast<int>(state.range(0));
+    constexpr int kEach = 4;
+    double game = 0;
+    for (auto _ : state) {
+        std::vector<std::pair<pid_t, int>> kids;
+        for (int p = 0; p < procs; ++p) {
+            int fds[2];
+            if (pipe(fds) != 0) {
+                state.SkipWithError("pipe");
+                return;
+            }
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(fds[0]);
+                const double g = fight(static_cast<std::uint64_t>(1 + p * kEach), kEach);
+                const ssize_t n = write(fds[1], &g, sizeof g);
+                _exit(n == sizeof g ? 0 : 1);
+            }
+            close(fds[1]);
+            kids.emplace_back(pid, fds[0]);
+        }
+        for (auto [pid, fd] : kids) {
+            double g = 0;
+            if (read(fd, &g, sizeof g) == sizeof g) game += g;
+            close(fd);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    state.counters["game_s_per_wall_s"] = benchmark::Counter(game, benchmark::Counter::kIsRate);
+    state.counters["per_process"] = benchmark::Counter(game / procs, benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+BENCHMARK(BM_BattleOneProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_BattlesEveryCore)
+    ->Arg(1)
+    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency() / 2)))
+    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);

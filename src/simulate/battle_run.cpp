@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "battle/Scene_manager.hpp"
 #include "combat/Player_contr.hpp"
 #include "common/scene_names.hpp"
@@ -18,11 +20,21 @@
 namespace simulate {
 namespace {
 
+// Where private folders go: TMPDIR when set, else a folder in memory where the system has one,
+// since every committed write of the store would otherwise wait for the disk (about half of a
+// battle's wall time) for a store that is thrown away.
+std::filesystem::path scratch_root() {
+    if (std::getenv("TMPDIR")) return std::filesystem::temp_directory_path();
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
 // A data folder of its own, removed with the battle.
 struct Private_folder {
     std::string path;
     Private_folder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "edgewise-sim-XXXXXX").string();
+        std::string tmpl = (scratch_root() / "edgewise-sim-XXXXXX").string();
         if (mkdtemp(tmpl.data())) path = tmpl;
     }
     ~Private_folder() {

@@ -64,3 +64,32 @@ double seconds_of(F&& f) {
     f();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
+
+// Two arms timed in every iteration of one loop, each in turn first, so neither has the warmer
+// cache; the benchmark's time (UseManualTime) is arm a's.
+struct SideBySide {
+    double a = 0, b = 0;
+    bool a_first = true;
+    template <class A, class B>
+    void run(benchmark::State& state, A&& arm_a, B&& arm_b) {
+        double ta = 0, tb = 0;
+        if (a_first) {
+            ta = seconds_of(arm_a);
+            tb = seconds_of(arm_b);
+        } else {
+            tb = seconds_of(arm_b);
+            ta = seconds_of(arm_a);
+        }
+        a_first = !a_first;
+        a += ta;
+        b += tb;
+        state.SetIterationTime(ta);
+    }
+    // The mean of each arm per iteration in `unit` seconds (1e-3: ms) and a / b as "ratio".
+    void report(benchmark::State& state, const char* a_name, const char* b_name, double unit) const {
+        const double n = static_cast<double>(state.iterations() > 0 ? state.iterations() : 1);
+        state.counters[a_name] = a / n / unit;
+        state.counters[b_name] = b / n / unit;
+        state.counters["ratio"] = b > 0 ? a / b : 0;
+    }
+};

@@ -181,29 +181,14 @@ void BM_DuelPhysicsVsBox2D(benchmark::State& state) {
     if (!d.app) return;
     auto& world = d.app->scene()->system<ew::PhysicsWorld>();
     PlainBox2D plain(*d.app->scene());
-    double engine = 0, box2d = 0;
-    bool engine_first = true;
+    SideBySide arms;
     for (auto _ : state) {
         d.app->step_frame();  // the fight moves on between measured steps
         d.draw();
         plain.read_poses();
-        double e = 0, b = 0;
-        if (engine_first) {
-            e = seconds_of([&] { world.fixed_step(); });
-            b = seconds_of([&] { plain.place_and_step(); });
-        } else {
-            b = seconds_of([&] { plain.place_and_step(); });
-            e = seconds_of([&] { world.fixed_step(); });
-        }
-        engine_first = !engine_first;
-        engine += e;
-        box2d += b;
-        state.SetIterationTime(e);
+        arms.run(state, [&] { world.fixed_step(); }, [&] { plain.place_and_step(); });
     }
-    const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["engine_us"] = engine / n * 1e6;
-    state.counters["box2d_us"] = box2d / n * 1e6;
-    state.counters["ratio"] = box2d > 0 ? engine / box2d : 0;
+    arms.report(state, "engine_us", "box2d_us", 1e-6);
     state.counters["engine_bodies"] = static_cast<double>(world.body_count());
     state.counters["box2d_bodies"] = static_cast<double>(plain.world.GetBodyCount());
 }

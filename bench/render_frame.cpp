@@ -158,32 +158,19 @@ void BM_DuelDrawnVsBareBlit(benchmark::State& state) {
         r.end_frame();
         bare.plan(*app, scene, r);
     }
-    double game = 0, blit = 0;
-    bool game_first = true;
+    SideBySide arms;
     for (auto _ : state) {
         app->step_frame();
         bare.plan(*app, scene, r);
-        auto draw_game = [&] {
-            ew::draw_scene(r, &scene);
-            r.end_frame();
-        };
-        double g = 0, b = 0;
-        if (game_first) {
-            g = seconds_of(draw_game);
-            b = seconds_of([&] { bare.draw(); });
-        } else {
-            b = seconds_of([&] { bare.draw(); });
-            g = seconds_of(draw_game);
-        }
-        game_first = !game_first;
-        game += g;
-        blit += b;
-        state.SetIterationTime(g);
+        arms.run(
+            state,
+            [&] {
+                ew::draw_scene(r, &scene);
+                r.end_frame();
+            },
+            [&] { bare.draw(); });
     }
-    const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["game_ms"] = game / n * 1e3;
-    state.counters["blit_ms"] = blit / n * 1e3;
-    state.counters["ratio"] = blit > 0 ? game / blit : 0;
+    arms.report(state, "game_ms", "blit_ms", 1e-3);
     state.counters["sprites"] = static_cast<double>(bare.blits.size());
 }
 BENCHMARK(BM_DuelDrawnVsBareBlit)->UseManualTime()->Unit(benchmark::kMillisecond);

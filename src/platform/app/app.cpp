@@ -338,6 +338,8 @@ std::string App::dump_json() const {
     out += ",\n  \"time_scale\": " + json_number(time_.time_scale());
     out += ",\n  \"real_time\": " + json_number(time_.real_time());
     out += ",\n  \"frame\": " + std::to_string(time_.frame_count());
+    // A long run must keep its timed sequences as flat as its objects.
+    out += ",\n  \"routines\": " + std::to_string(scene_ ? scene_->routine_count() : 0);
     out += ",\n  \"objects\": [";
     bool first = true;
     if (scene_) {

@@ -1,6 +1,9 @@
 #include "platform/app/script.hpp"
 
+#include <cstdio>
 #include <sstream>
+
+#include <unistd.h>
 
 #include "platform/app/app.hpp"
 #include "platform/app/presenter.hpp"
@@ -62,6 +65,17 @@ bool ScriptRunner::load_text(const std::string& text, std::string* error) {
 
 static bool parse_number(const std::string& s, double& out) { return read_number(s, out); }
 
+// The process's resident memory in KiB, 0 where the system does not say.
+static long resident_kb() {
+    long kb = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        long pages_total = 0, pages_resident = 0;
+        if (std::fscanf(f, "%ld %ld", &pages_total, &pages_resident) == 2) kb = pages_resident * (sysconf(_SC_PAGESIZE) / 1024);
+        std::fclose(f);
+    }
+    return kb;
+}
+
 bool ScriptRunner::run_line(App& app, const Line& line, std::string* error) {
     const std::string& c = line.command;
     auto need = [&](std::size_t n, const char* form) {
@@ -120,6 +134,11 @@ bool ScriptRunner::run_line(App& app, const Line& line, std::string* error) {
             return false;
         }
         return app.presenter()->screenshot(app, line.args[0], error);
+    }
+    if (c == "memory") {
+        // Not in the dump, which stays the same from run to run.
+        log_info("resident memory: " + std::to_string(resident_kb()) + " KiB");
+        return true;
     }
     if (c == "quit") {
         app.quit();

@@ -98,3 +98,18 @@ TEST(AutoplayBot, BadSkillsStopTheRunWithExitCode2) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AutoplayBot, TheCommandLineHandsTheFighterToTheBot) {
+    testing_support::TempDir dir;
+    const auto r = testing_support::run_game({"--headless", "--data-dir", dir.file("data"), "--battle", "1", "--autoplay",
+                                              "sharp", "--frames", "900", "--dump", dir.file("d.json")});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const std::string d = testing_support::read_text(dir.file("d.json"));
+    EXPECT_NE(testing_support::dump_line(d, "Logic").find("\"skill\": \"sharp\""), std::string::npos);
+    const std::string enemy = testing_support::dump_line(d, "enemy");
+    EXPECT_EQ(enemy.find("\"health\": 100,"), std::string::npos) << "15 s in, the enemy is hurt: " << enemy;
+}
+
+}  // namespace

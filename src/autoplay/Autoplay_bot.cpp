@@ -247,4 +247,24 @@ void register_script_command() {
     });
 }
 
+std::optional<Bot_skill> take_option(std::vector<std::string>& args, std::string& error) {
+    std::optional<Bot_skill> skill;
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--autoplay") {
+            rest.push_back(args[i]);
+            continue;
+        }
+        // The skill is optional: the next word is one unless it is another option.
+        const bool named = i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0;
+        const std::string name = named ? args[++i] : "fair";
+        skill = Autoplay_bot::parse_skill(name);
+        if (!skill && error.empty()) error = "option --autoplay wants clumsy, fair or sharp, got '" + name + "'";
+    }
+    args = std::move(rest);
+    return error.empty() ? skill : std::nullopt;
+}
+
+std::string usage() { return "  --autoplay [SKILL]  a bot plays the human fighter: clumsy, fair (default) or sharp\n"; }
+
 }  // namespace autoplay

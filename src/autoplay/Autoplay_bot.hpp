@@ -89,4 +89,9 @@ private:
 namespace autoplay {
 // Registers the script command `autoplay on|off|SKILL`.
 void register_script_command();
+// Takes `--autoplay [SKILL]` out of `args`, leaving the others: the skill, or none when the
+// option is absent; an error text in `error` when the skill is unknown.
+std::optional<Bot_skill> take_option(std::vector<std::string>& args, std::string& error);
+// What the option adds to the usage text.
+std::string usage();
 }  // namespace autoplay

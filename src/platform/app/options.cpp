@@ -41,7 +41,6 @@ std::string usage_text() {
            "  --frame-time S      seconds per frame of the virtual clock (headless)\n"
            "  --scene NAME        start in a named extra scene (e.g. gallery)\n"
            "  --log FILE          append the debug log to FILE\n"
-           "  --autoplay [SKILL]  a bot plays the human fighter: clumsy, fair (default) or sharp\n"
            "  --help, --version\n";
 }
 
@@ -69,10 +68,6 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
         else if (a == "--screenshot") { if (!value(o.screenshot_file)) return r; }
         else if (a == "--dump") { if (!value(o.dump_file)) return r; }
         else if (a == "--scene") { if (!value(o.scene)) return r; }
-        else if (a == "--autoplay") {
-            const bool has_value = i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0;
-            o.autoplay = has_value ? args[++i] : "fair";
-        }
         else if (a == "--size") {
             if (!value(v)) return r;
             if (!parse_size(v, o.width, o.height)) { r.error = "option --size wants WxH between 64 and 8192, got '" + v + "'"; return r; }

@@ -22,7 +22,6 @@ struct AppOptions {
     std::uint64_t seed = 0;
     bool seed_given = false;
     float frame_time = 1.0f / 60.0f;  // virtual clock step of headless runs
-    std::string autoplay;    // a bot plays the human side with this skill; empty: nobody
     bool show_help = false;
     bool show_version = false;
 };

@@ -32,11 +32,13 @@ struct ScenePicture {
 
 // How to build one scene, and what to load before building it: packaged files, and pictures
 // seen through a camera of `ortho_size` (the background load's progress counts both).
+// Every field after `build` has a default, so `{"name", build}` and `{"name", build, {...}}` are
+// complete initialisers (clang warns on a missing field that has none).
 struct SceneDef {
     std::string name;
     std::function<void(Scene&)> build;
-    std::vector<std::string> preload;
-    std::vector<ScenePicture> pictures;
+    std::vector<std::string> preload{};
+    std::vector<ScenePicture> pictures{};
     float ortho_size = 5.0f;
 };
 

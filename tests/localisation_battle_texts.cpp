@@ -132,6 +132,7 @@ struct BattleScene : ::testing::Test, testing_support::LangStage {
             pause.lang = texts;
             pause.close_btn = label(s, objects["pause_tbl"], "pause_close");
             pause.to_menu_btn = label(s, objects["pause_tbl"], "pause_to_menu");
+            pause.title = label(s, objects["pause_tbl"], "pause_title");
 
             SceneObject& win = closed(s, "win_tbl");
             label(s, &win, "cont_label").object().add<Cont_btn>();
@@ -188,6 +189,7 @@ TEST_F(BattleScene, EveryKeyReachesItsTargets) {
     EXPECT_EQ(labels["to_menu_win_txt"]->text, "f:to_menu");
     EXPECT_EQ(texts->close_btn, "f:close");
     EXPECT_EQ(texts->to_menu, "f:to_menu");
+    EXPECT_EQ(texts->pause_title, "f:pause");
     EXPECT_EQ(texts->cont_btn, "f:cont");
     for (const auto& p : kPanels) {
         if (p.key) {
@@ -258,7 +260,7 @@ TEST_F(BattleScene, PanelsShowTheTextsTheSceneConfigured) {
     EXPECT_EQ(labels["Bars_tutorial_txt"]->text, "Bars!");
 }
 
-TEST_F(BattleScene, PauseAndWinButtonsTakeTheBattleTexts) {
+TEST_F(BattleScene, PauseAndWinTablesTakeTheBattleTexts) {
     open_app(false);
     game().store().set_int("lang", 4);
     build();
@@ -266,6 +268,7 @@ TEST_F(BattleScene, PauseAndWinButtonsTakeTheBattleTexts) {
     open("pause_tbl");
     EXPECT_EQ(labels["pause_close"]->text, tr.at("close"));
     EXPECT_EQ(labels["pause_to_menu"]->text, tr.at("to_menu"));
+    EXPECT_EQ(labels["pause_title"]->text, tr.at("pause"));
     open("win_tbl");
     EXPECT_EQ(labels["cont_label"]->text, tr.at("cont"));
     EXPECT_EQ(labels["menu_label"]->text, tr.at("to_menu"));

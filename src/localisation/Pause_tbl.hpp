@@ -1,5 +1,5 @@
 #pragma once
-// The pause table's button labels, from the battle texts each time the table opens.
+// The pause table's title and button labels, from the battle texts each time the table opens.
 #include "localisation/Text_manager.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
@@ -10,6 +10,7 @@ public:
     ew::Ref<Text_manager> lang;
     ew::Ref<ew::Label> close_btn;
     ew::Ref<ew::Label> to_menu_btn;
+    ew::Ref<ew::Label> title;
 
     void on_enable() override;
     const char* kind() const override { return "Pause_tbl"; }

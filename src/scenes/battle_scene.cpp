@@ -315,6 +315,7 @@ Panel& build_pause_table(Cast& c) {
     });
     labels.close_btn = &caption_of(resume);
     labels.to_menu_btn = &caption_of(menu);
+    labels.title = &t.title;
     t.body.get<LayoutGroup>().align = LayoutGroup::Align::center;
     return t.panel;
 }

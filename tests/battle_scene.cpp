@@ -17,6 +17,7 @@
 #include "platform/core/random.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/input/input.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/ui/controls.hpp"
 #include "platform/store/settings_store.hpp"
 #include "scenes/scenes.hpp"
@@ -28,6 +29,8 @@ namespace keys = settings_keys;
 
 struct Battle {
     testing_support::TestApp app;
+    Battle() = default;
+    explicit Battle(ew::AppOptions options) : app(std::move(options)) {}
 
     void load(Levels level) {
         Scene_manager::levels = level;
@@ -162,6 +165,29 @@ TEST(BattleFight, PlayAgainAfterAWinStartsTheSameLevelRunning) {
     EXPECT_EQ(b.app->time().time_scale(), 1.0f);
     EXPECT_EQ(Scene_manager::levels, Level_enum::level0);
     EXPECT_FALSE(b.man().level_won()) << "a fresh battle";
+}
+
+// With both fighters at an arena's end the view stops at the art's edge, however wide the
+// screen, and still reaches it (no empty band past the art, no needless stop short of it).
+TEST(BattleFight, TheViewKeepsToTheArtAtTheArenaEndsOnEveryScreenShape) {
+    const float art_half_width = 30, view_half_height = 7;
+    for (auto [w, h] : {std::pair{1280, 720}, {2340, 1080}, {1024, 768}}) {
+        ew::AppOptions options;
+        options.width = w;
+        options.height = h;
+        Battle b(options);
+        b.load(Level_enum::level1);
+        for (float end : {1.0f, -1.0f}) {
+            for (int i = 0; i < 3; ++i) {
+                b.man().player->transform.set_position({22 * end, 0});
+                if (b.man().enemy) b.man().enemy->transform.set_position({23 * end, 0});
+                b.app.frames(1);
+            }
+            const float x = ew::main_camera(b.scene())->object().transform.position().x;
+            const float half_width = view_half_height * static_cast<float>(w) / static_cast<float>(h);
+            EXPECT_NEAR(std::abs(x) + half_width, art_half_width, 0.01f) << w << "x" << h << " end " << end;
+        }
+    }
 }
 
 TEST(BattleFight, TheCommandLineStartsABattleAndTheDumpShowsIt) {

@@ -47,7 +47,7 @@ namespace kit = ew::ui;
 constexpr float kColumnX = 24.0f;      // the columns (and walls) at both arena ends
 constexpr float kPlayerStartX = -4.0f;  // off centre, so the first enemy comes from the right
 constexpr float kViewHalfHeight = 7.0f;  // the view keeps to the art, which reaches 3 below the ground
-constexpr float kViewLimit = kColumnX - 6.0f;
+constexpr float kArtHalfWidth = 30.0f;  // the arenas' art is 60 wide
 // --- tuning: canvas units of the 1920x1080 reference ---
 constexpr Vec2 kBar{560, 36};
 constexpr Vec2 kStaminaBar{560, 22};
@@ -102,7 +102,8 @@ void build_cameras(Scene& s, Scene_manager& man) {
         auto& framing = o.add<Duel_camera>();
         framing.manager = &man;
         framing.side = i == 0 ? 1.0f : -1.0f;
-        framing.limit = kViewLimit;
+        framing.half_width = kArtHalfWidth;
+        framing.view_half_height = kViewHalfHeight;
         (i == 0 ? man.cam1 : man.cam2) = &vc;
     }
 }

@@ -1,6 +1,7 @@
 // The shop screen's item cards in the real start scene: buttons and check marks from ownership
 // and equipment, the refresh of one kind only, the card lines, the factory numbering cards
-// under a shown list, closing on another tab, and the preview's helmet 5.
+// under a shown list, closing on another tab, the preview's helmet 5, the card texts kept inside
+// their card in every language.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -165,6 +166,43 @@ TEST(ShopCards, ThePreviewWearsTheEquippedItemsAndShiftsHelmetFive) {
     shop.catalogue().Equip_sword(2);
     EXPECT_EQ(show.sword_sprite->sprite.path, "sprites/equipment/swords/sword_02.svg");
     EXPECT_EQ(show.dagger_sprite->sprite.path, "sprites/equipment/daggers/dagger_00.svg");
+}
+
+bool inside(const ew::Rect& inner, const ew::Rect& outer) {
+    constexpr float kSlack = 0.5f;
+    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
+           inner.x + inner.w <= outer.x + outer.w + kSlack && inner.y + inner.h <= outer.y + outer.h + kSlack;
+}
+
+bool overlap(const ew::Rect& a, const ew::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// A long name ("Sergeant's Sword", "Feldwebelschwert") ran past its card: the texts' rectangles
+// were wider than the card, so shrinking to them did not help. The texts shrink to their
+// rectangles, so whatever the language, rectangles inside the card keep the texts inside it.
+TEST(ShopCards, EveryCardTextLiesInsideItsCardAndThePriceClearsTheButtons) {
+    Shop shop;
+    shop.open_shop();
+    for (const Kind& k : kKinds) {
+        shop.click(std::string(k.kind == Item_kind::sword    ? "swords"
+                               : k.kind == Item_kind::dagger ? "daggers"
+                               : k.kind == Item_kind::helmet ? "helmets"
+                                                             : "armor") + "_tab");
+        for (int i = 0; i < k.count; ++i) {
+            SCOPED_TRACE(std::string(shop_stage::card_prefix(k.kind)) + std::to_string(i));
+            ew::SceneObject& card = shop.card_object(k.kind, i);
+            const ew::Rect box = card.get<ew::UiRect>().rect;
+            ASSERT_GT(box.w, 0) << "laid out";
+            for (ew::SceneObject* part : card.children()) {
+                if (!part->try_get<ew::Label>()) continue;
+                EXPECT_TRUE(inside(part->get<ew::UiRect>().rect, box)) << part->name;
+            }
+            const ew::Rect price = card.find_child("Price")->get<ew::UiRect>().rect;
+            EXPECT_FALSE(overlap(price, card.find_child("Buy")->get<ew::UiRect>().rect));
+            EXPECT_FALSE(overlap(price, card.find_child("Equip")->get<ew::UiRect>().rect));
+        }
+    }
 }
 
 TEST(ShopCards, TheShopsLabelsShowTheChosenLanguage) {

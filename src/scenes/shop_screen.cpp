@@ -73,19 +73,25 @@ CardParts card_layout(SceneObject& container, const std::string& name, int line_
     kit::at(pic, {0, 1}, {16, -16});
     Image& picture = pic.add<Image>();
     picture.preserve_aspect = true;
-    Label& title = kit::label(card, "Name", "", 34, TextAlign::left, {360, 48});
-    kit::at(title, {0, 1}, {190, -12});
-    title.bold = true;
-    title.shrink_to_fit = true;
-    std::vector<Ref<Label>> lines;
-    for (int i = 0; i < line_count; ++i) {
-        Label& l = kit::label(card, "Line " + std::to_string(i + 1), "", 28, TextAlign::left, {360, 36});
-        kit::at(l, {0, 1}, {190, -64 - 36.0f * static_cast<float>(i)});
+    // The texts reach from the picture to the card's right edge, whatever the card's width, so
+    // a long name or a long translation shrinks inside the card instead of running past it.
+    auto beside_picture = [&card](const std::string& name, float font, float top, float height) -> Label& {
+        Label& l = kit::label(card, name, "", font, TextAlign::left, {0, 0});
+        l.object().get<UiRect>().stretch({0, 1}, {1, 1}, 190, -(top + height), 16, top);
+        l.wrap = false;
         l.shrink_to_fit = true;
-        lines.emplace_back(l);
-    }
-    Label& price = kit::label(card, "Price", "", 30, TextAlign::left, {300, 44});
-    kit::at(price, {0, 0}, {16, 20});
+        return l;
+    };
+    Label& title = beside_picture("Name", 34, 12, 48);
+    title.bold = true;
+    std::vector<Ref<Label>> lines;
+    for (int i = 0; i < line_count; ++i)
+        lines.emplace_back(beside_picture("Line " + std::to_string(i + 1), 28, 64 + 36.0f * static_cast<float>(i), 36));
+    // The price stops short of the buttons.
+    Label& price = kit::label(card, "Price", "", 30, TextAlign::left, {0, 0});
+    price.object().get<UiRect>().stretch({0, 0}, {1, 0}, 16, 20, 32 + kCardButton.x, -(20 + 44));
+    price.wrap = false;
+    price.shrink_to_fit = true;
     price.bold = true;
     price.color = kit::theme().accent;
 

@@ -1,9 +1,10 @@
 // The shop screen's item cards in the real start scene: buttons and check marks from ownership
 // and equipment, the refresh of one kind only, the card lines, the factory numbering cards
 // under a shown list, closing on another tab, the preview's helmet 5, the card texts kept inside
-// their card in every language.
+// their card in every language, and the floating gold text drawn over the shop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,24 @@ TEST(ShopCards, EveryCardTextLiesInsideItsCardAndThePriceClearsTheButtons) {
             EXPECT_FALSE(overlap(price, card.find_child("Equip")->get<ew::UiRect>().rect));
         }
     }
+}
+
+// The gold change of a purchase floated behind the shop, where no one saw it.
+TEST(ShopCards, TheFloatingGoldTextOfAPurchaseIsDrawnOverTheShop) {
+    Shop shop([](ew::SettingsStore& s) { s.set_int("gold", 100); });
+    shop.open_shop();
+    shop.click("sword_1/Buy");
+    ew::SceneObject* text = shop.scene().find_any("gold_text");
+    ASSERT_NE(text, nullptr) << "a purchase shows the change";
+    // Drawn in tree order: compare the two branches under the canvas.
+    auto branch = [](ew::SceneObject* o) {
+        while (o->parent() && o->parent()->name != "Canvas") o = o->parent();
+        return o;
+    };
+    ew::SceneObject* shop_branch = branch(&shop.object("inventory"));
+    const auto& order = shop_branch->parent()->children();
+    const auto pos = [&order](ew::SceneObject* o) { return std::find(order.begin(), order.end(), o) - order.begin(); };
+    EXPECT_GT(pos(branch(text)), pos(shop_branch)) << branch(text)->name;
 }
 
 TEST(ShopCards, TheShopsLabelsShowTheChosenLanguage) {

@@ -138,8 +138,9 @@ void build_world(Scene& s) {
     slot.color = {0.55f, 0.55f, 0.6f, 1};  // dimmed, so the menu reads over it
 }
 
-// Gold top left, logo top centre, the main buttons in a column and the small ones in a row.
-void build_main_menu(Cast& c, MenuTables& t, SceneObject& menu) {
+// Gold top left, logo top centre, the main buttons in a column and the small ones in a row;
+// the floating gold texts start in `overlay`.
+void build_main_menu(Cast& c, MenuTables& t, SceneObject& menu, SceneObject& overlay) {
     SceneObject& gold = kit::box(menu, "Gold", {420, 90});
     kit::at(gold, {0, 1}, {40, -30});
     SceneObject& icon = kit::box(gold, "Icon", {80, 80});
@@ -152,8 +153,9 @@ void build_main_menu(Cast& c, MenuTables& t, SceneObject& menu) {
     amount.bold = true;
     amount.color = kit::theme().accent;
     c.man.gold_show = amount;
-    // Floating texts of gold changes start under the balance.
-    SceneObject& spawn = kit::box(menu, "money_spawn_pos", {400, 80});
+    // Floating texts of gold changes start under the balance. They lie over the tables, so a
+    // purchase in the shop shows what it cost.
+    SceneObject& spawn = kit::box(overlay, "money_spawn_pos", {400, 80});
     kit::at(spawn, {0, 1}, {60, -130});
     auto& spawner = c.logic.add<Gold_spawner>();
     spawner.money_spawn_pos = spawn;
@@ -525,7 +527,9 @@ void build_start_scene(Scene& s) {
     build_rate(c);
     build_notice(c, t);
     build_language(c, t);
-    build_main_menu(c, t, menu);
+    // Over the tables, under the loading screen: the floating gold texts.
+    SceneObject& overlay = kit::fill(c.canvas, "Overlay");
+    build_main_menu(c, t, menu, overlay);
     build_loading(c);
 }
 

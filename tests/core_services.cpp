@@ -33,6 +33,23 @@ TEST(RandomValues, StayInTheClosedRangeAndRepeatForASeed) {
     EXPECT_EQ(a.range(0, 4), 3);  // the top end never leaves the range
 }
 
+// Peeking foresees values without changing what comes: queued values first, then the generator.
+TEST(RandomValues, PeekForeseesWithoutTaking) {
+    Random a(7), b(7);
+    a.queue(0.25f);
+    EXPECT_EQ(a.peek(2), b.peek(1));
+    EXPECT_EQ(a.peek(0), 0.25f);
+    EXPECT_EQ(a.queued(), 1u);
+    a.queue(0.75f);  // queued after a peek: still handed out before the generator's values
+    EXPECT_EQ(a.value(), 0.25f);
+    EXPECT_EQ(a.value(), 0.75f);
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(a.value(), b.value()) << i;
+    a.peek(3);
+    a.seed(7);  // a new seed forgets what was foreseen
+    b.seed(7);
+    EXPECT_EQ(a.value(), b.value());
+}
+
 TEST(SceneLoading, BackgroundLoadReportsProgressThenSwitches) {
     testing_support::TestApp app;
     app->register_scene(0, {"a", [](Scene& s) { s.create("first"); }, {}});

@@ -11,9 +11,15 @@ namespace ew {
 class Random {
 public:
     explicit Random(std::uint64_t seed = 0) : gen_(seed) {}
-    void seed(std::uint64_t s) { gen_.seed(s); }
+    void seed(std::uint64_t s) {
+        gen_.seed(s);
+        ahead_.clear();
+    }
 
     float value();
+    // The value that `ahead` calls of value() from now will give, without taking it: a scene's
+    // load foresees what the scene will choose when it starts.
+    float peek(std::size_t ahead = 0);
     // A whole number in [min, max_exclusive); min when the range is empty.
     int range(int min, int max_exclusive);
     // A float in [min, max].
@@ -25,8 +31,10 @@ public:
     void clear_queue() { queued_.clear(); }
 
 private:
+    float draw();
     std::mt19937_64 gen_;
     std::deque<float> queued_;
+    std::deque<float> ahead_;  // drawn from the generator by peek, handed out after the queue
 };
 
 }  // namespace ew

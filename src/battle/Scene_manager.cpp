@@ -72,31 +72,51 @@ void Scene_manager::start() {
     if (levels == Level_enum::survival && status_bars) status_bars->Display_score_data(cur_score);
 }
 
-void Scene_manager::Set_kill_cnt() {
-    switch (levels) {
-        case Level_enum::level0: kill_count = lev0_k_cnt; break;
-        case Level_enum::level1: kill_count = lev1_k_cnt; break;
-        case Level_enum::level2: kill_count = lev2_k_cnt; break;
+void Scene_manager::Set_kill_cnt() { kill_count = Kill_count_for(levels); }
+
+int Scene_manager::Kill_count_for(Levels level) {
+    switch (level) {
+        case Level_enum::level0: return lev0_k_cnt;
+        case Level_enum::level1: return lev1_k_cnt;
+        case Level_enum::level2: return lev2_k_cnt;
         case Level_enum::level3:
         case Level_enum::level4:
-        case Level_enum::level5: kill_count = lev_k_cnt; break;
-        default: kill_count = survival_k_cnt; break;
+        case Level_enum::level5: return lev_k_cnt;
+        default: return survival_k_cnt;
     }
 }
 
 int Scene_manager::Set_terrain_index() {
     ew::Random& random = app().random();
-    switch (levels) {
+    return Terrain_for(levels, [&random] { return random.value(); });
+}
+
+int Scene_manager::Terrain_for(Levels level, const std::function<float()>& next) {
+    switch (level) {
         case Level_enum::level0: return 0;
-        case Level_enum::level1: return random.value() > 0.5f ? 1 : 2;
-        case Level_enum::level2: return random.value() > 0.5f ? 3 : 4;
-        case Level_enum::level3: return random.value() > 0.5f ? 5 : 6;
+        case Level_enum::level1: return next() > 0.5f ? 1 : 2;
+        case Level_enum::level2: return next() > 0.5f ? 3 : 4;
+        case Level_enum::level3: return next() > 0.5f ? 5 : 6;
         case Level_enum::level4: return 7;
         case Level_enum::level5: return 8;
         default:
             // 0..7 each with 1/8.5, 8 with 0.5/8.5.
-            return static_cast<int>(std::trunc(random.range(0.0f, 8.5f)));
+            return static_cast<int>(std::trunc(0.0f + 8.5f * next()));
     }
+}
+
+Scene_manager::Foreseen Scene_manager::Foresee(ew::App& app) {
+    // The battle scene makes the tutorial the first level as it is built.
+    const Levels level = transfer_items::tutorial ? Level_enum::level0 : levels;
+    ew::Random& random = app.random();
+    std::size_t drawn = 0;
+    Foreseen f;
+    f.terrain = Terrain_for(level, [&] { return random.peek(drawn++); });
+    const int kills = Kill_count_for(level);
+    const bool campaign = level >= Level_enum::level0 && level <= Level_enum::level5;
+    if (!campaign || kills > 0)
+        f.enemy = &roster::draw(Tier_for(level, kills, keys::get(app.store(), keys::body_cnt)), random.peek(drawn));
+    return f;
 }
 
 void Scene_manager::Select_terrain(int index) {
@@ -121,34 +141,30 @@ void Scene_manager::Choose_enemy() {
     // A lost battle fetches no one and can never end in a win.
     if (!player_alive()) return;
     const bool campaign = levels >= Level_enum::level0 && levels <= Level_enum::level5;
-    if (campaign) {
-        if (kill_count <= 0) {
-            End_level_win();
-        } else {
-            const bool last = kill_count == 1;
-            switch (levels) {
-                case Level_enum::level0: Spawn_tier(Tier::Level0); break;
-                case Level_enum::level1: Spawn_tier(last ? Tier::Level1 : Tier::Level0); break;
-                case Level_enum::level2: Spawn_tier(last ? Tier::Level2 : Tier::Level1); break;
-                case Level_enum::level3: Spawn_tier(last ? Tier::Level3 : Tier::Level2); break;
-                case Level_enum::level4: Spawn_tier(last ? Tier::Level4 : Tier::Level3); break;
-                default: Spawn_tier(Tier::Level5); break;
-            }
-        }
-    } else if (enemy_count <= 8) {
-        Spawn_tier(Tier::Level0);
-    } else if (enemy_count <= 18) {
-        Spawn_tier(Tier::Level1);
-    } else if (enemy_count <= 28) {
-        Spawn_tier(Tier::Level2);
-    } else if (enemy_count <= 38) {
-        Spawn_tier(Tier::Level3);
-    } else if (enemy_count <= 48) {
-        Spawn_tier(Tier::Level4);
-    } else {
-        Spawn_tier(Tier::Level5);
-    }
+    if (campaign && kill_count <= 0)
+        End_level_win();
+    else
+        Spawn_tier(Tier_for(levels, kill_count, enemy_count));
     if (status_bars) status_bars->Display_score_data(campaign ? kill_count : cur_score);
+}
+
+Tier Scene_manager::Tier_for(Levels level, int kill_count, int enemy_count) {
+    const bool last = kill_count == 1;
+    switch (level) {
+        case Level_enum::level0: return Tier::Level0;
+        case Level_enum::level1: return last ? Tier::Level1 : Tier::Level0;
+        case Level_enum::level2: return last ? Tier::Level2 : Tier::Level1;
+        case Level_enum::level3: return last ? Tier::Level3 : Tier::Level2;
+        case Level_enum::level4: return last ? Tier::Level4 : Tier::Level3;
+        case Level_enum::level5: return Tier::Level5;
+        default: break;
+    }
+    if (enemy_count <= 8) return Tier::Level0;
+    if (enemy_count <= 18) return Tier::Level1;
+    if (enemy_count <= 28) return Tier::Level2;
+    if (enemy_count <= 38) return Tier::Level3;
+    if (enemy_count <= 48) return Tier::Level4;
+    return Tier::Level5;
 }
 
 void Scene_manager::Spawn_tier(Tier tier) { Spawn_entry(roster::draw(tier, app().random().value())); }

@@ -2,6 +2,7 @@
 // Drives a battle: level type, arena, spawning the next enemy, rewards, the win and the
 // survival score. One per battle scene, on the object named "Logic".
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "battle/Level_enum.hpp"
@@ -11,6 +12,7 @@
 #include "platform/core/scene.hpp"
 
 namespace ew {
+class App;
 class AudioSource;
 class Label;
 class VirtualCamera;
@@ -83,6 +85,13 @@ public:
     void Set_time(float time);
     void Set_kill_cnt();
     static int Get_level_reward(int set);
+    // What start() will choose for the level that is set, foreseen without drawing anything:
+    // the arena and the first enemy (the battle's load rasterises their pictures).
+    struct Foreseen {
+        int terrain = 0;
+        const roster::Enemy* enemy = nullptr;
+    };
+    static Foreseen Foresee(ew::App& app);
     static void Set_level_type(Levels set) { levels = set; }
 
     bool holding_enemy() const { return hold; }
@@ -100,6 +109,10 @@ public:
 
 private:
     int Set_terrain_index();
+    // The arena of a level and the tier of its next enemy; `next` gives the random values.
+    static int Terrain_for(Levels level, const std::function<float()>& next);
+    static int Kill_count_for(Levels level);
+    static roster::Tier Tier_for(Levels level, int kill_count, int enemy_count);
     void Select_terrain(int index);
     void End_level_win();
     void Spawn_tier(roster::Tier tier);

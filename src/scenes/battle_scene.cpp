@@ -27,6 +27,7 @@
 #include "persistence/Time_saver.hpp"
 #include "persistence/transfer_items.hpp"
 #include "platform/anim/animator.hpp"
+#include "platform/app/app.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/render/camera.hpp"
@@ -416,6 +417,28 @@ void build_tutorial(Cast& c, const Controls& k, SceneObject& bars) {
 }  // namespace
 
 namespace scenes {
+namespace {
+
+std::vector<ScenePicture> battle_pictures(App& app) {
+    const Scene_manager::Foreseen next = Scene_manager::Foresee(app);
+    const std::string n = std::to_string(next.terrain);
+    std::vector<ScenePicture> out{{"sprites/arenas/arena_" + n + ".svg", {}}, {"sprites/arenas/column_" + n + ".svg", {}}};
+    auto add = [&out](const std::vector<ScenePicture>& more) { out.insert(out.end(), more.begin(), more.end()); };
+    add(fighter_pictures(FighterLook::player, {transfer_items::sword_trans, transfer_items::dagger_trans,
+                                               transfer_items::armor_trans, transfer_items::helmet_trans}));
+    if (const roster::Enemy* e = next.enemy)
+        add(fighter_pictures(FighterLook::enemy, {e->sword, e->dagger, e->armor, e->helmet}));
+    return out;
+}
+
+}  // namespace
+
+SceneDef battle_scene() {
+    SceneDef def{"battle", build_battle_scene, {}};
+    def.ortho_size = kViewHalfHeight;
+    def.pictures_at_load = battle_pictures;
+    return def;
+}
 
 void build_battle_scene(Scene& s) {
     // The tutorial is the first level, whatever battle was chosen before it; set before any

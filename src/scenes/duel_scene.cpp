@@ -27,6 +27,9 @@ constexpr float kArenaHalfWidth = 29.0f;
 constexpr float kCameraSize = 4.6f;
 constexpr const char* kArena = "sprites/arenas/arena_0.svg";
 constexpr const char* kColumn = "sprites/arenas/column_0.svg";
+// sword, dagger, armour, helmet
+constexpr std::array<int, 4> kPlayerKit{8, 3, 2, 2};
+constexpr std::array<int, 4> kEnemyKit{7, 6, 4, 6};
 
 // A fighter with the plain subclass duties; `keys` lets the player try the moves.
 class Duel_fighter : public Player_contr {
@@ -101,9 +104,8 @@ void build_duel(Scene& s) {
     }
     add_floor(s, -kArenaHalfWidth, kArenaHalfWidth);
 
-    // sword, dagger, armour, helmet
-    fighter(s, FighterLook::player, scene_names::player, -kDistance / 2, true, {8, 3, 2, 2}, true);
-    fighter(s, FighterLook::enemy, "enemy", kDistance / 2, false, {7, 6, 4, 6}, false);
+    fighter(s, FighterLook::player, scene_names::player, -kDistance / 2, true, kPlayerKit, true);
+    fighter(s, FighterLook::enemy, "enemy", kDistance / 2, false, kEnemyKit, false);
 
     SceneObject& cam = s.create("Camera");
     cam.transform.local_position = {0, 3.3f};
@@ -112,7 +114,10 @@ void build_duel(Scene& s) {
 
 ew::SceneDef duel_scene() {
     // The backdrop is most of the rasterising; the fighters' parts are small.
-    return {"duel", build_duel, {}, {{kArena, {}}, {kColumn, {}}}, kCameraSize};
+    std::vector<ew::ScenePicture> pictures{{kArena, {}}, {kColumn, {}}};
+    for (auto& p : fighter_pictures(FighterLook::player, kPlayerKit)) pictures.push_back(p);
+    for (auto& p : fighter_pictures(FighterLook::enemy, kEnemyKit)) pictures.push_back(p);
+    return {"duel", build_duel, {}, pictures, kCameraSize};
 }
 
 }  // namespace scenes

@@ -8,6 +8,7 @@
 #include "combat/dagger_fly.hpp"
 #include "combat/hit_receivers.hpp"
 #include "combat/rig_parts.hpp"
+#include "combat/weapon_skins_man.hpp"
 #include "common/scene_names.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -233,6 +234,23 @@ ew::Template fighter_template(FighterSpec spec) {
             ew::log_error("fighter '" + spec.name + "': " + error);
         return root;
     };
+}
+
+std::vector<ew::ScenePicture> fighter_pictures(FighterLook look, std::array<int, 4> kit) {
+    const std::string art = look == FighterLook::player ? "sprites/fighter/player/" : "sprites/fighter/enemy/";
+    std::vector<ew::ScenePicture> out;
+    for (const char* part : {"torso.svg", "head.svg", "upper_arm.svg", "lower_arm.svg", "thigh.svg", "shin.svg"})
+        out.push_back({art + part, {}, kRigScale});
+    // Empty pictures (no helmet, no armour) and indices out of range show nothing.
+    auto wear = [&](const std::vector<ew::Sprite>& pictures, int index) {
+        const auto i = static_cast<std::size_t>(index);
+        if (index >= 0 && i < pictures.size() && !pictures[i].empty()) out.push_back({pictures[i].path, {}, kRigScale});
+    };
+    wear(weapon_skins_man::sword_sprites(), kit[0]);
+    wear(weapon_skins_man::dagger_sprites(), kit[1]);
+    wear(weapon_skins_man::armour_sprites(), kit[2]);
+    wear(weapon_skins_man::helmet_sprites(), kit[3]);
+    return out;
 }
 
 SceneObject& add_floor(Scene& s, float left, float right) {

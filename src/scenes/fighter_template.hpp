@@ -17,7 +17,9 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/app/app.hpp"
 #include "platform/core/scene.hpp"
 
 class Player_contr;
@@ -44,6 +46,10 @@ struct FighterSpec {
 };
 
 ew::Template fighter_template(FighterSpec spec);
+
+// The pictures a fighter of that look shows wearing that kit (sword, dagger, armour, helmet
+// indices, as Set_params takes them), at the sizes it draws them: a scene's load rasterises them.
+std::vector<ew::ScenePicture> fighter_pictures(FighterLook look, std::array<int, 4> kit);
 
 // --- tuning (world units and seconds) ---
 inline constexpr float kRigScale = 1.15f;          // the art is drawn for a 5 unit fighter; ours is 5.8

@@ -11,7 +11,7 @@ using ew::Scene;
 
 void register_all(App& app) {
     app.register_scene(0, {"start", build_start_scene, {}});
-    app.register_scene(1, {"battle", build_battle_scene, {}});
+    app.register_scene(1, battle_scene());
     register_contact_sheet(app);
     register_gallery(app);
     app.register_named_scene("duel", duel_scene());

@@ -14,7 +14,9 @@ void build_start_scene(ew::Scene& scene);
 // Extra scenes for looking at the game's pieces (see README).
 void register_contact_sheet(ew::App& app);
 void register_gallery(ew::App& app);
-// The battle (index 1).
+// The battle (index 1), with the pictures its load rasterises: the arena and the two fighters
+// that its start will choose.
+ew::SceneDef battle_scene();
 void build_battle_scene(ew::Scene& scene);
 // Every control and a few sprites, for screenshots of the interface.
 void build_gallery(ew::Scene& scene);

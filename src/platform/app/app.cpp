@@ -150,8 +150,13 @@ std::shared_ptr<SceneLoad> App::load_scene_async(int index) {
     async_work_.clear();
     const SceneDef& def = scenes_.at(index);
     for (std::size_t i = 0; i < def.preload.size(); ++i) async_work_.push_back({-1, static_cast<int>(i)});
-    for (std::size_t p = 0; p < def.pictures.size(); ++p) {
-        const int steps = presenter_ ? presenter_->prepare_steps(def.pictures[p], def.ortho_size) : 0;
+    async_pictures_ = def.pictures;
+    if (def.pictures_at_load) {
+        std::vector<ScenePicture> chosen = def.pictures_at_load(*this);
+        async_pictures_.insert(async_pictures_.end(), chosen.begin(), chosen.end());
+    }
+    for (std::size_t p = 0; p < async_pictures_.size(); ++p) {
+        const int steps = presenter_ ? presenter_->prepare_steps(async_pictures_[p], def.ortho_size) : 0;
         for (int k = 0; k < steps; ++k) async_work_.push_back({static_cast<int>(p), k});
     }
     return load;
@@ -167,7 +172,7 @@ void App::advance_async_load() {
             const std::string& rel = def.preload[static_cast<std::size_t>(w.step)];
             if (!assets_->preload(rel)) log_warn("cannot preload " + rel);
         } else if (presenter_) {
-            presenter_->prepare_step(def.pictures[static_cast<std::size_t>(w.picture)], def.ortho_size, w.step);
+            presenter_->prepare_step(async_pictures_[static_cast<std::size_t>(w.picture)], def.ortho_size, w.step);
         }
     }
     const float total = static_cast<float>(async_work_.size() + 1);

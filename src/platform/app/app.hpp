@@ -13,6 +13,7 @@
 
 namespace ew {
 
+class App;
 class Scene;
 class Input;
 class Random;
@@ -24,14 +25,18 @@ class Presenter;
 
 // A picture a scene shows: rasterised while the scene loads in the background, at the size it
 // will be drawn, so that its first frame finds it ready. `size` in world units ({0, 0}: the
-// picture's own size, as a sprite slot draws it), seen through the scene's camera.
+// picture's own size, as a sprite slot draws it), times the `scale` of the objects above its
+// slot, seen through the scene's camera.
 struct ScenePicture {
     std::string path;
     Vec2 size;
+    float scale = 1.0f;
 };
 
 // How to build one scene, and what to load before building it: packaged files, and pictures
-// seen through a camera of `ortho_size` (the background load's progress counts both).
+// seen through a camera of `ortho_size` (the background load's progress counts both). What a
+// scene chooses as it starts (an arena, the equipped items) comes from `pictures_at_load`,
+// asked when a background load begins, after the fixed `pictures`.
 // Every field after `build` has a default, so `{"name", build}` and `{"name", build, {...}}` are
 // complete initialisers (clang warns on a missing field that has none).
 struct SceneDef {
@@ -40,6 +45,7 @@ struct SceneDef {
     std::vector<std::string> preload{};
     std::vector<ScenePicture> pictures{};
     float ortho_size = 5.0f;
+    std::function<std::vector<ScenePicture>(App&)> pictures_at_load{};
 };
 
 // Progress of a background scene load; the caller polls it each frame.
@@ -169,6 +175,7 @@ private:
         int step = 0;
     };
     std::shared_ptr<SceneLoad> async_load_;
+    std::vector<ScenePicture> async_pictures_;
     std::vector<LoadWork> async_work_;
     std::size_t async_next_ = 0;
     bool quit_requested_ = false;

@@ -105,7 +105,7 @@ private:
     Vec2 picture_pixels(const ScenePicture& p, float ortho_size) {
         Vec2 size = p.size;
         if (size.x == 0 && size.y == 0) size = renderer_->sprite_view_size(p.path).value_or(Vec2{}) / SpriteSlot::kViewBoxPerUnit;
-        return size * (static_cast<float>(renderer_->height()) / (2.0f * (ortho_size > 0 ? ortho_size : 5.0f)));
+        return size * p.scale * (static_cast<float>(renderer_->height()) / (2.0f * (ortho_size > 0 ? ortho_size : 5.0f)));
     }
     Vec2 screen() const { return {static_cast<float>(renderer_->width()), static_cast<float>(renderer_->height())}; }
 

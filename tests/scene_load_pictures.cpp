@@ -1,0 +1,103 @@
+// A scene loaded in the background finds every picture of its world rasterised when its first
+// frame is drawn, and the load's progress counted that work: the duel, and the battle with the
+// arena, the enemy and the equipment that its start chooses.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "battle/Scene_manager.hpp"
+#include "persistence/transfer_items.hpp"
+#include "platform/app/app.hpp"
+#include "platform/app/presenter.hpp"
+#include "platform/core/random.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/screen/scene_presenter.hpp"
+#include "platform/ui/controls.hpp"
+#include "scenes/scenes.hpp"
+#include "support/support.hpp"
+
+namespace {
+
+using namespace ew;
+using testing_support::TestApp;
+
+constexpr int kLoaded = 5;
+
+struct Loaded {
+    int load_frames = 0;          // frames until the load was done
+    std::size_t during_load = 0;  // rasterised by the load
+    std::size_t first_frame = 0;  // rasterised by the first drawn frame of the world
+};
+
+// Loads `def` in the background from an empty scene, runs the new scene's first frame (its
+// starts choose what it shows) and draws the world of it, the interface hidden.
+Loaded load_and_draw(TestApp& app, SceneDef def) {
+    app->register_scene(0, {"empty", [](Scene&) {}, {}});
+    app->register_scene(kLoaded, std::move(def));
+    app->load_scene_now(0);
+    Renderer& r = *app->presenter()->renderer();
+    Loaded out;
+    const std::size_t before_load = r.rasterised();
+    auto load = app->load_scene_async(kLoaded);
+    std::vector<float> progress;
+    while (!load->done && progress.size() < 500) {
+        app.frames(1);
+        progress.push_back(load->progress);
+    }
+    EXPECT_TRUE(load->done);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    out.load_frames = static_cast<int>(progress.size());
+    out.during_load = r.rasterised() - before_load;
+    app.frames(1);
+    EXPECT_EQ(app->active_scene_index(), kLoaded);
+    for (Canvas* c : app->scene()->find_components<Canvas>()) c->object().set_active(false);
+    const std::size_t before = r.rasterised();
+    draw_scene(r, app->scene());
+    r.end_frame();
+    out.first_frame = r.rasterised() - before;
+    return out;
+}
+
+TEST(SceneLoadPictures, TheDuelsFirstFrameRasterisesNothing) {
+    TestApp app;
+    const Loaded l = load_and_draw(app, scenes::duel_scene());
+    EXPECT_EQ(l.first_frame, 0u);
+    // Ten arena strips, the column, the fighters' parts and kits; one a frame.
+    EXPECT_GE(l.during_load, 10u + 1 + 2 * 6);
+    EXPECT_GE(l.load_frames, static_cast<int>(l.during_load));
+}
+
+// Every kind of level, some with the arena and enemy drawn at random, for a few seeds: what the
+// load foresaw is what the battle's start chose.
+TEST(SceneLoadPictures, TheBattlesFirstFrameRasterisesNothing) {
+    struct Case {
+        Levels level;
+        bool tutorial;
+        std::uint64_t seed;
+    };
+    const Case cases[] = {
+        {Level_enum::survival, false, 1}, {Level_enum::survival, false, 2}, {Level_enum::survival, false, 3},
+        {Level_enum::level1, false, 4},   {Level_enum::level1, false, 5},   {Level_enum::level3, false, 6},
+        {Level_enum::level5, false, 7},   {Level_enum::level4, true, 8},
+    };
+    for (const Case& c : cases) {
+        TestApp app;
+        Scene_manager::levels = c.level;
+        transfer_items::tutorial = c.tutorial;
+        // The human fighter's kit, as the shop left it.
+        transfer_items::sword_trans = 5;
+        transfer_items::dagger_trans = 4;
+        transfer_items::armor_trans = 3;
+        transfer_items::helmet_trans = 2;
+        app->random().seed(c.seed);
+        const Loaded l = load_and_draw(app, scenes::battle_scene());
+        const int terrain = app->scene()->find("Logic")->get<Scene_manager>().terrain_type;
+        EXPECT_EQ(l.first_frame, 0u) << "level " << static_cast<int>(c.level) << ", seed " << c.seed << ", arena " << terrain;
+        EXPECT_GE(l.during_load, 3u + 2 * 6 + 4) << "the arena, the columns, both fighters and the kit";
+        EXPECT_GE(l.load_frames, static_cast<int>(l.during_load));
+    }
+}
+
+}  // namespace

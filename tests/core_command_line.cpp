@@ -70,9 +70,10 @@ TEST(CommandLine, DataFolderIsCreatedOrRefusedClearly) {
 
 TEST(CommandLine, ScriptDrivesScenesAndDumpsThem) {
     TempDir dir;
-    // The menu's set-up dialog loads scene 1; its pause table leads back to 0.
+    // The menu's set-up dialog loads scene 1 (its pictures a step a frame); its pause table
+    // leads back to 0.
     dir.write("s.txt", "frames 2\ntap-text English\nframes 2\ntap-text Close\nframes 2\ntap-text To battle\n"
-                       "frames 2\ntap-text Continue\nframes 3\ndump " + dir.file("battle.json") +
+                       "frames 2\ntap-text Continue\nframes 60\ndump " + dir.file("battle.json") +
                            "\ntap Canvas/Controls/pause\nframes 2\ntap-text Main menu\nframes 3\ndump " +
                            dir.file("back.json") + "\n");
     const auto r = run_game({"--headless", "--data-dir", dir.file("data"), "--script", dir.file("s.txt"),

@@ -163,7 +163,7 @@ TEST(StartSceneEndToEnd, KeysAloneReachALanguageTheNoticeAndTheTutorial) {
     const auto r = run.play(
         "frames 2\nkey tap right\nframes 1\nkey tap right\nframes 1\nkey tap return\nframes 2\n"
         "dump " + run.at("notice.json") + "\n"
-        "key tap escape\nframes 2\nkey tap down\nframes 1\nkey tap return\nframes 3\n"
+        "key tap escape\nframes 2\nkey tap down\nframes 1\nkey tap return\nframes 60\n"
         "dump " + run.at("tutorial.json") + "\n");
     ASSERT_EQ(r.exit_code, 0) << r.output;
     const std::string notice = run.dump("notice.json");

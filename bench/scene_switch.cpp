@@ -1,4 +1,4 @@
-// Switching to the duel: the background load (files, then the pictures rasterised a step a
+// Switching to the duel or the battle: the background load (files, then the pictures rasterised a step a
 // frame), the frame that builds the scene and its first drawn frame; beside it the same switch
 // made at once, where the first frame rasterises everything itself. Each arm on a fresh
 // application, both in every iteration.
@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kDuel = 5;
+constexpr int kLoaded = 5;
 
 void draw(ew::App& app) {
     ew::Renderer& r = *app.presenter()->renderer();
@@ -24,23 +24,23 @@ void draw(ew::App& app) {
     r.end_frame();
 }
 
-BenchApp empty_app(benchmark::State& state) {
+BenchApp empty_app(benchmark::State& state, ew::SceneDef (*def)()) {
     BenchApp app = bench_app(state);
     if (!app) return app;
     app->register_scene(0, {"empty", [](ew::Scene&) {}, {}});
-    app->register_scene(kDuel, scenes::duel_scene());
+    app->register_scene(kLoaded, def());
     app->load_scene_now(0);
     return app;
 }
 
-void BM_SwitchToDuel(benchmark::State& state) {
+void BM_SwitchTo(benchmark::State& state, ew::SceneDef (*def)()) {
     double switched = 0, cold = 0, loading = 0, longest_load_frame = 0;
     double first_rasterised = 0, cold_rasterised = 0;
     for (auto _ : state) {
         // Loaded in the background: the switch is the frame that builds, then the first drawn frame.
-        BenchApp a = empty_app(state);
+        BenchApp a = empty_app(state, def);
         if (!a) return;
-        auto load = a->load_scene_async(kDuel);
+        auto load = a->load_scene_async(kLoaded);
         double s = 0;
         while (!load->done) {
             const double t = seconds_of([&] { a->step_frame(); });
@@ -61,11 +61,11 @@ void BM_SwitchToDuel(benchmark::State& state) {
         state.SetIterationTime(s);
 
         // Built at once: the first frame rasterises what it shows.
-        BenchApp b = empty_app(state);
+        BenchApp b = empty_app(state, def);
         if (!b) return;
         const std::size_t cold_before = b->presenter()->renderer()->rasterised();
         cold += seconds_of([&] {
-            b->load_scene_now(kDuel);
+            b->load_scene_now(kLoaded);
             b->step_frame();
             draw(*b);
         });
@@ -82,4 +82,5 @@ void BM_SwitchToDuel(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SwitchToDuel)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SwitchTo, duel, scenes::duel_scene)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SwitchTo, battle, scenes::battle_scene)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

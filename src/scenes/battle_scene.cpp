@@ -68,6 +68,9 @@ struct Cast {
     AudioSource& click;
 };
 
+std::string arena_art(int i) { return "sprites/arenas/arena_" + std::to_string(i) + ".svg"; }
+std::string column_art(int i) { return "sprites/arenas/column_" + std::to_string(i) + ".svg"; }
+
 // Nine arenas, each with its backdrop and its two end columns; all inactive until chosen.
 void build_terrains(Scene& s, Scene_manager& man) {
     for (int i = 0; i < Scene_manager::kTerrains; ++i) {
@@ -76,13 +79,13 @@ void build_terrains(Scene& s, Scene_manager& man) {
         SceneObject& back = s.create("backdrop", &t);
         back.transform.local_position = {0, 6};  // the art's ground line at y 0
         auto& art = back.add<SpriteSlot>();
-        art.sprite = {"sprites/arenas/arena_" + n + ".svg"};
+        art.sprite = {arena_art(i)};
         art.sorting_order = -100;
         for (float x : {-kColumnX, kColumnX}) {
             SceneObject& column = s.create(x < 0 ? "left column" : "right column", &t);
             column.transform.local_position = {x, 5};
             auto& slot = column.add<SpriteSlot>();
-            slot.sprite = {"sprites/arenas/column_" + n + ".svg"};
+            slot.sprite = {column_art(i)};
             slot.sorting_order = -90;
             (x < 0 ? man.left_columns : man.right_columns).push_back(&column);
         }
@@ -421,8 +424,7 @@ namespace {
 
 std::vector<ScenePicture> battle_pictures(App& app) {
     const Scene_manager::Foreseen next = Scene_manager::Foresee(app);
-    const std::string n = std::to_string(next.terrain);
-    std::vector<ScenePicture> out{{"sprites/arenas/arena_" + n + ".svg", {}}, {"sprites/arenas/column_" + n + ".svg", {}}};
+    std::vector<ScenePicture> out{{arena_art(next.terrain), {}}, {column_art(next.terrain), {}}};
     auto add = [&out](const std::vector<ScenePicture>& more) { out.insert(out.end(), more.begin(), more.end()); };
     add(fighter_pictures(FighterLook::player, {transfer_items::sword_trans, transfer_items::dagger_trans,
                                                transfer_items::armor_trans, transfer_items::helmet_trans}));

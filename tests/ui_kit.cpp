@@ -113,6 +113,16 @@ TEST_F(Kit, AHandlerOfARemovedOwnerIsSkippedAndDropped) {
 }
 
 // Closing a modal table hides it and tells its listeners once; the cross closes it.
+// A long caption shrank to the button's whole width and touched its rounded ends.
+TEST_F(Kit, AButtonsCaptionKeepsClearOfItsEnds) {
+    load([](Scene&, SceneObject& c) { ui::text_button(c, "B", "Weitere Spiele", {360, 100}); });
+    const Rect button = rect("B"), caption = rect("B/Label");
+    const float pad = ui::theme().button_padding;
+    EXPECT_FLOAT_EQ(caption.x, button.x + pad);
+    EXPECT_FLOAT_EQ(caption.w, button.w - 2 * pad);
+    EXPECT_FLOAT_EQ(caption.h, button.h) << "the full height stays";
+}
+
 TEST_F(Kit, TheCloseButtonClosesTheModalTable) {
     int closed = 0;
     load([&closed](Scene& s, SceneObject& c) {

@@ -58,7 +58,9 @@ Button& text_button(SceneObject& parent, const std::string& name, const std::str
     o.add<Image>().sprite = theme().button;
     Button& b = o.add<Button>();
     b.pressed_sprite = theme().button_pressed;
-    Label& l = caption_label(fill(o, "Label"), caption, theme().button_font, TextAlign::center);
+    SceneObject& cap = fill(o, "Label");
+    cap.get<UiRect>().stretch({0, 0}, {1, 1}, theme().button_padding, 0, theme().button_padding, 0);
+    Label& l = caption_label(cap, caption, theme().button_font, TextAlign::center);
     l.bold = true;
     l.shrink_to_fit = true;
     return b;

@@ -47,6 +47,7 @@ struct Theme {
     Sprite toggle_off{"sprites/ui/toggle_off.svg"};
     float font = 36;
     float button_font = 44;
+    float button_padding = 18;  // a caption keeps clear of its button's rounded ends
 };
 const Theme& theme();
 

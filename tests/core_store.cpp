@@ -100,4 +100,38 @@ TEST_F(Store, AWriteSurvivesAProcessKilledRightAfterIt) {
     EXPECT_EQ(after.get_int("gold"), 1250);
 }
 
+// The keys of one kill are written together: a process killed between two of them kept the first
+// and lost the second, and a resumed survival run mixed two moments.
+TEST_F(Store, WritesMadeTogetherSurviveAKillAllOrNone) {
+    store.close();
+    const std::string path = dir.file("settings.sqlite");
+    for (const bool kill_inside : {true, false}) {
+        SCOPED_TRACE(kill_inside ? "killed before the end" : "killed after the end");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SettingsStore s;
+            std::string err;
+            if (!s.open(path, &err)) _exit(3);
+            {
+                SettingsStore::Together together(s);
+                s.set_int("cur_score", 8);
+                s.set_int("body_cnt", 2);
+                if (kill_inside) raise(SIGKILL);
+            }
+            raise(SIGKILL);
+            _exit(4);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        SettingsStore after;
+        std::string err;
+        ASSERT_TRUE(after.open(path, &err)) << err;
+        EXPECT_EQ(after.has("cur_score"), !kill_inside);
+        EXPECT_EQ(after.has("body_cnt"), !kill_inside);
+        after.remove_all();
+    }
+}
+
 }  // namespace

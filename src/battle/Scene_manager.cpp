@@ -232,6 +232,8 @@ void Scene_manager::Claim_reward() {
     // A run already lost (both fighters fell in one step) is not written back.
     if (!player_alive()) return;
     auto& store = app().store();
+    // One kill's keys go together: a run resumed after a crash is the run of one moment.
+    ew::SettingsStore::Together together(store);
     cur_score += reward;
     keys::set(store, keys::cur_score, cur_score);
     enemy_count += 1;

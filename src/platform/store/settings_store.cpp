@@ -345,6 +345,20 @@ void SettingsStore::remove_all() {
     else note_saved_change();
 }
 
+SettingsStore::Together::Together(SettingsStore& store) : store_(store) {
+    begun_ = store_.db_ && store_.exec("BEGIN IMMEDIATE;", nullptr);
+}
+
+SettingsStore::Together::~Together() {
+    if (!begun_) return;
+    if (store_.exec("COMMIT;", nullptr)) {
+        note_saved_change();
+        return;
+    }
+    store_.report("commit");
+    store_.exec("ROLLBACK;", nullptr);
+}
+
 void SettingsStore::finish(sqlite3_stmt* st, const char* what) const {
     if (sqlite3_step(st) != SQLITE_DONE) report(what);
     else note_saved_change();

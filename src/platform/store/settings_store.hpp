@@ -45,6 +45,20 @@ public:
     void remove(std::string_view key);
     void remove_all();
 
+    // The writes made while one is alive are committed together when it goes, so that a crash
+    // keeps all of them or none (the keys of one kill, say).
+    class Together {
+    public:
+        explicit Together(SettingsStore& store);
+        ~Together();
+        Together(const Together&) = delete;
+        Together& operator=(const Together&) = delete;
+
+    private:
+        SettingsStore& store_;
+        bool begun_ = false;
+    };
+
 private:
     // Why a file could not become the store: something not to touch (read-only, locked, failing
     // disk), or a file that holds no usable store and may be moved aside.

@@ -130,9 +130,13 @@ ew::Routine Player_input::Dispose_body() {
     if (death_scream) death_scream->play();
     // The survival run ends here; the high score stays.
     ew::SettingsStore& store = app().store();
-    settings_keys::remove(store, settings_keys::body_cnt);
-    settings_keys::remove(store, settings_keys::cur_health);
-    settings_keys::remove(store, settings_keys::cur_score);
+    {
+        // All or none: a crash between them left a score with no kills behind.
+        ew::SettingsStore::Together together(store);
+        settings_keys::remove(store, settings_keys::body_cnt);
+        settings_keys::remove(store, settings_keys::cur_health);
+        settings_keys::remove(store, settings_keys::cur_score);
+    }
     co_await ew::wait_real(death_delay);
     app().load_scene(0);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "battle/Battle_panels.hpp"
+#include "battle/Fade_arrow.hpp"
 #include "battle/Scene_manager.hpp"
 #include "battle/Status_bars.hpp"
 #include "control/AI.hpp"
@@ -19,6 +20,7 @@
 #include "platform/input/input.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/ui/controls.hpp"
+#include "platform/ui/ui_system.hpp"
 #include "platform/store/settings_store.hpp"
 #include "scenes/scenes.hpp"
 #include "support/support.hpp"
@@ -129,6 +131,47 @@ TEST(BattleFight, TheTutorialIsTheFirstLevelAndHandsOverAfterItsLastPanel) {
     EXPECT_STREQ(b.panels().open_panel(), "none");
     EXPECT_TRUE(enemy.enabled()) << "the end hands the duel over";
     EXPECT_FALSE(b.man().holding_enemy());
+}
+
+bool meet(const ew::Rect& a, const ew::Rect& b) {
+    return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+}
+
+// Each panel's arrows point at their own control and cover no other (the low attack's arrow
+// once sat on the high attack above it), and its text never meets its continue button.
+TEST(BattleFight, TutorialArrowsCoverOnlyTheirControlAndTheTextKeepsClearOfTheButton) {
+    Battle b;
+    transfer_items::tutorial = true;
+    b.load(Level_enum::level0);
+    auto& ui = b.scene().system<ew::UiSystem>();
+    auto rect = [&](const ew::SceneObject& o) {
+        auto r = ui.screen_rect(o);
+        EXPECT_TRUE(r) << o.name << " is laid out";
+        return r.value_or(ew::Rect{});
+    };
+    ew::SceneObject& controls = b.ui("Controls");
+    const char* order[] = {"move", "attack", "upper block", "back off", "kick", "throw", "bars", "stamina", "end"};
+    for (const char* step : order) {
+        ew::SceneObject& panel = b.ui(std::string("tutorial_tables/") + step);
+        ASSERT_TRUE(panel.active_in_hierarchy()) << step;
+        ui.layout({1920, 1080});
+        const ew::Rect text = rect(*panel.find_child("message"));
+        EXPECT_FALSE(meet(text, rect(*panel.find_child("continue")))) << step;
+        for (const auto& arrow : panel.get<Arrow_blink>().arrows) {
+            ASSERT_TRUE(arrow && arrow->active_in_hierarchy()) << step;
+            const ew::Rect r = rect(*arrow);
+            const auto seen = ui.visible_rect(*arrow);
+            EXPECT_TRUE(seen && seen->w == r.w && seen->h == r.h) << arrow->name << " lies on the screen";
+            const std::string target = arrow->name.substr(std::string("arrow to ").size());
+            for (const ew::SceneObject* control : controls.children()) {
+                // Its own control within a hand's breadth, any other not at all.
+                const float near = control->name == target ? 30.0f : 0.0f;
+                const ew::Rect reach{r.x - near, r.y - near, r.w + 2 * near, r.h + 2 * near};
+                EXPECT_EQ(meet(reach, rect(*control)), near > 0) << arrow->name << " / " << control->name;
+            }
+        }
+        b.tap(*panel.find_child("continue"));
+    }
 }
 
 TEST(BattleFight, EscapeAndThePauseButtonStopTheGameAndClosingResumesIt) {

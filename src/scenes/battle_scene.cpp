@@ -55,7 +55,8 @@ constexpr Vec2 kStaminaBar{560, 22};
 constexpr float kControl = 190;
 constexpr float kControlGap = 20;
 constexpr float kControlAlpha = 0.8f;
-constexpr Vec2 kTutorialPanel{1000, 300};
+constexpr Vec2 kTutorialPanel{1000, 360};
+constexpr float kTutorialButtonBand = 150;  // the continue button (20 + 110) and a gap above it
 
 struct Cast {
     Scene& s;
@@ -348,34 +349,61 @@ void build_win_table(Cast& c) {
     t.panel.object().set_active(false);
 }
 
-// An arrow beside a control, pointing at it from above.
-SceneObject& arrow_at(Cast& c, SceneObject& target) {
+// Where a tutorial arrow stands to point at its control: above it, unless another control
+// is there; the bottom row of the right thumb is pointed at from its free side.
+enum class Arrow_side { above, below, left };
+
+// An arrow beside a control, pointing at it from `side`.
+SceneObject& arrow_at(Cast& c, SceneObject& target, Arrow_side side = Arrow_side::above) {
     SceneObject& a = kit::box(c.canvas, "arrow to " + target.name, {110, 110});
     const UiRect& r = target.get<UiRect>();
     UiRect& ar = a.get<UiRect>();
     ar.anchor_min = ar.anchor_max = r.anchor_min;
-    ar.pivot = {0.5f, 0};
-    // Above the control's centre, whichever corner it hangs from.
-    const Vec2 centre = target.transform.local_position + Vec2{(0.5f - r.pivot.x) * r.size.x, (1.0f - r.pivot.y) * r.size.y};
-    a.transform.local_position = centre + Vec2{0, 10};
+    // The control's centre, whichever corner it hangs from.
+    const Vec2 centre = target.transform.local_position + Vec2{(0.5f - r.pivot.x) * r.size.x, (0.5f - r.pivot.y) * r.size.y};
     Image& img = a.add<Image>();
-    img.sprite = {"sprites/ui/arrow_down.svg"};
+    switch (side) {
+    case Arrow_side::above:
+        ar.pivot = {0.5f, 0};
+        a.transform.local_position = centre + Vec2{0, r.size.y / 2 + 10};
+        img.sprite = {"sprites/ui/arrow_down.svg"};
+        break;
+    case Arrow_side::below:
+        // The margin under the bottom row is narrower than the arrow, so its tip rests on the
+        // lower part of its own control, clear of the one above.
+        ar.pivot = {0.5f, 0};
+        a.transform.local_position = Vec2{centre.x, 0};
+        img.sprite = {"sprites/ui/arrow_up.svg"};
+        break;
+    case Arrow_side::left:
+        ar.pivot = {1, 0.5f};
+        a.transform.local_position = centre - Vec2{r.size.x / 2 + 10, 0};
+        img.sprite = {"sprites/ui/arrow_right.svg"};
+        break;
+    }
     a.add<Fade_arrow>();
     a.set_active(false);
     return a;
 }
 
+struct Arrow_target {
+    SceneObject* control;
+    Arrow_side side = Arrow_side::above;
+};
+
 template <class Panel_kind>
-SceneObject& tutorial_panel(Cast& c, SceneObject& holder, const std::string& name, std::vector<SceneObject*> targets) {
+SceneObject& tutorial_panel(Cast& c, SceneObject& holder, const std::string& name, std::vector<Arrow_target> targets) {
     Panel& p = kit::panel(holder, name, kTutorialPanel);
     kit::at(p, {0.5f, 1}, {0, -300});
-    Label& msg = kit::label(p.object(), "message", "", 36, TextAlign::center, kTutorialPanel - Vec2{60, 140});
-    kit::at(msg, {0.5f, 1}, {0, -20});
+    // The text keeps to the band above the continue button and shrinks to stay inside it.
+    Label& msg = kit::label(p.object(), "message", "", 36, TextAlign::center, {});
+    msg.object().get<UiRect>().stretch({0, 0}, {1, 1}, 30, kTutorialButtonBand, 30, 20);
+    msg.shrink_to_fit = true;
     auto& panel_text = p.object().add<Panel_kind>();
     panel_text.text = &c.texts;
     panel_text.help_txt = &msg;
     auto& blink = p.object().add<Arrow_blink>();
-    for (SceneObject* t : targets) blink.arrows.push_back(&arrow_at(c, *t));
+    for (const Arrow_target& t : targets) blink.arrows.push_back(&arrow_at(c, *t.control, t.side));
     p.object().set_active(false);
     return p.object();
 }
@@ -383,14 +411,14 @@ SceneObject& tutorial_panel(Cast& c, SceneObject& holder, const std::string& nam
 void build_tutorial(Cast& c, const Controls& k, SceneObject& bars) {
     SceneObject& holder = kit::fill(c.canvas, "tutorial_tables");
     std::vector<SceneObject*> steps = {
-        &tutorial_panel<Move_tutorial>(c, holder, "move", {k.walk_left, k.walk_right}),
-        &tutorial_panel<Attack_tutorial>(c, holder, "attack", {k.high_attack, k.low_attack}),
-        &tutorial_panel<Upper_block_tutorial>(c, holder, "upper block", {k.high_block}),
-        &tutorial_panel<Lower_block_tutorial>(c, holder, "back off", {k.back_off}),
-        &tutorial_panel<Kick_tutorial>(c, holder, "kick", {k.kick}),
-        &tutorial_panel<Throw_tutorial>(c, holder, "throw", {k.throw_btn}),
-        &tutorial_panel<Bars_tutorial>(c, holder, "bars", {&bars}),
-        &tutorial_panel<Stamina_tut>(c, holder, "stamina", {&bars}),
+        &tutorial_panel<Move_tutorial>(c, holder, "move", {{k.walk_left}, {k.walk_right}}),
+        &tutorial_panel<Attack_tutorial>(c, holder, "attack", {{k.high_attack}, {k.low_attack, Arrow_side::below}}),
+        &tutorial_panel<Upper_block_tutorial>(c, holder, "upper block", {{k.high_block}}),
+        &tutorial_panel<Lower_block_tutorial>(c, holder, "back off", {{k.back_off, Arrow_side::below}}),
+        &tutorial_panel<Kick_tutorial>(c, holder, "kick", {{k.kick, Arrow_side::left}}),
+        &tutorial_panel<Throw_tutorial>(c, holder, "throw", {{k.throw_btn}}),
+        &tutorial_panel<Bars_tutorial>(c, holder, "bars", {{&bars}}),
+        &tutorial_panel<Stamina_tut>(c, holder, "stamina", {{&bars}}),
         &tutorial_panel<End_tutorial>(c, holder, "end", {}),
     };
     steps[7]->get<Stamina_tut>().player_scr = &c.player;

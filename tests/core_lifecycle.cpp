@@ -132,6 +132,29 @@ TEST_F(Lifecycle, DisabledComponentSkipsUpdateAndStart) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"a.enable", "a.start", "a.update"}));
 }
 
+// After quiet frames, each way a waiting component becomes ready still gets it started.
+TEST_F(Lifecycle, WaitingComponentStartsWhenShownAfterQuietFrames) {
+    SceneObject* hidden = nullptr;
+    SceneObject* kid = nullptr;
+    SceneObject* shown = nullptr;
+    build([&](Scene& s) {
+        hidden = &s.create("hidden");
+        hidden->set_active(false);
+        shown = &s.create("shown");
+        kid = &s.create("kid", hidden);
+        kid->add<Probe>("kid");
+    });
+    app.frames(3);
+    EXPECT_TRUE(g_events.empty());
+    kid->set_parent(shown, false);  // into an active parent: no set_active call
+    app.frames(1);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"kid.awake", "kid.enable", "kid.start", "kid.update"}));
+    g_events.clear();
+    kid->destroy();
+    app.frames(1);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"kid.update", "kid.disable", "kid.destroy"}));
+}
+
 TEST_F(Lifecycle, RemovalWaitsForTheEndOfTheFrameAndEmptiesHandles) {
     SceneObject* a = nullptr;
     build([&](Scene& s) {

@@ -9,6 +9,7 @@ Component::~Component() { life_->alive = false; }
 void Component::set_enabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (on && object_) object_->scene().start_pending();
     if (!object_ || removed_ || !awoken_ || !object_->active_in_hierarchy()) return;
     if (on && !enable_called_) {
         enable_called_ = true;

@@ -46,8 +46,10 @@ public:
     virtual void awake() {}
     virtual void on_enable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixed_update() {}
+    // The empty defaults mark the component so the scene's loops pass over it from then on
+    // (most components have neither); an override must not call them.
+    virtual void update() { no_update_ = true; }
+    virtual void fixed_update() { no_fixed_update_ = true; }
     virtual void on_disable() {}
     virtual void on_destroy() {}
     // Trigger contacts, delivered after the physics step that found them.
@@ -84,6 +86,8 @@ private:
     bool started_ = false;
     bool removed_ = false;
     bool wake_deferred_ = false;  // added inside an open build
+    bool no_update_ = false;        // its update is the empty default
+    bool no_fixed_update_ = false;  // its fixed_update is the empty default
 };
 
 }  // namespace ew

@@ -25,6 +25,7 @@ Scene::~Scene() {
     tearing_down_ = true;
     for (auto& obj : objects_)
         if (!obj->parent()) obj->pending_destroy_ = true;
+    removals_pending_ = true;
     flush_removals();
     for (auto& e : routines_)
         if (e->handle) e->handle.destroy();
@@ -67,6 +68,7 @@ void Scene::end_build() {
 }
 
 void Scene::wake(Component& c) {
+    starts_pending_ = true;
     if (!c.awoken_) {
         c.awoken_ = true;
         c.awake();
@@ -83,6 +85,8 @@ void Scene::enable(Component& c) {
 
 void Scene::component_attached(Component& c) {
     components_.push_back(&c);
+    unstarted_.push_back(&c);
+    starts_pending_ = true;
     for (auto& k : kinds_)
         if (k && k->is(&c)) k->items.push_back(&c);
     if (building_ > 0) {
@@ -97,6 +101,7 @@ void Scene::component_attached(Component& c) {
 // activation depends on which object a builder made first. Hooks run with no build open: what
 // they create wakes inside the creating call.
 void Scene::activate(const std::vector<Component*>& comps) {
+    starts_pending_ = true;
     for (Component* c : comps)
         if (!c->removed_ && !c->awoken_ && c->object().active_in_hierarchy()) {
             c->awoken_ = true;
@@ -112,11 +117,13 @@ std::size_t Scene::next_kind_slot() {
 
 void Scene::forget_component(Component* c) {
     components_.erase(std::remove(components_.begin(), components_.end(), c), components_.end());
+    unstarted_.erase(std::remove(unstarted_.begin(), unstarted_.end(), c), unstarted_.end());
     for (auto& k : kinds_)
         if (k) k->items.erase(std::remove(k->items.begin(), k->items.end(), c), k->items.end());
 }
 
 void Scene::component_removed(Component& c) {
+    removals_pending_ = true;
     pending_wake_.erase(std::remove(pending_wake_.begin(), pending_wake_.end(), &c), pending_wake_.end());
 }
 
@@ -247,20 +254,28 @@ void Scene::resume_routines() {
 
 // --- loop ---
 
+// Runs several times a frame: only the components still waiting for their start are looked at,
+// and only after something may have made one of them ready (see start_pending). They keep
+// creation order, and what a start creates joins the same pass.
 void Scene::run_starts() {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    if (!starts_pending_) return;
+    starts_pending_ = false;
+    bool any = false;
+    for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+        Component* c = unstarted_[i];
         if (c->started_ || !c->awoken_ || !c->active_and_enabled()) continue;
         c->started_ = true;
+        any = true;
         c->start();
     }
+    if (any) std::erase_if(unstarted_, [](Component* c) { return c->started_; });
 }
 
 void Scene::fixed_step() {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c->started_ && c->active_and_enabled()) c->fixed_update();
+        if (!c->no_fixed_update_ && c->started_ && c->active_and_enabled()) c->fixed_update();
     }
     for (SceneSystem* sys : systems_snapshot()) sys->fixed_step();
 }
@@ -269,7 +284,7 @@ void Scene::update() {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c->started_ && c->active_and_enabled()) c->update();
+        if (!c->no_update_ && c->started_ && c->active_and_enabled()) c->update();
     }
     resume_routines();
     for (SceneSystem* sys : systems_snapshot()) sys->late_update();
@@ -294,13 +309,18 @@ void Scene::end_frame() {
 }
 
 void Scene::flush_removals() {
+    // Most frames remove nothing: skip the sweep over every object then.
+    if (!removals_pending_) return;
     // Removal hooks may remove more; go until nothing is pending.
     for (int guard = 0; guard < 64; ++guard) {
         std::vector<SceneObject*> doomed;
         for (auto& o : objects_)
             if (o->pending_destroy_ && (!o->parent_ || !o->parent_->pending_destroy_)) doomed.push_back(o.get());
         bool any_component = std::any_of(components_.begin(), components_.end(), [](Component* c) { return c->removed_; });
-        if (doomed.empty() && !any_component) return;
+        if (doomed.empty() && !any_component) {
+            removals_pending_ = false;
+            return;
+        }
         for (SceneObject* o : doomed) remove_now(*o);
         // Free the removed components of surviving objects.
         std::vector<Component*> gone;
@@ -308,6 +328,7 @@ void Scene::flush_removals() {
             if (c->removed_) gone.push_back(c);
         if (!gone.empty()) {
             std::erase_if(components_, [](Component* c) { return c->removed_; });
+            std::erase_if(unstarted_, [](Component* c) { return c->removed_; });
             for (auto& k : kinds_)
                 if (k) std::erase_if(k->items, [](Component* c) { return c->removed_; });
             for (Component* c : gone) {

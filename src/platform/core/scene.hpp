@@ -122,6 +122,10 @@ public:
     // The two activation passes over components whose object just became active.
     void activate(const std::vector<Component*>& comps);
     void component_removed(Component& c);
+    // A component may have become ready to start (woken, enabled, its object activated).
+    void start_pending() { starts_pending_ = true; }
+    // Something was marked for removal: the end of the frame sweeps.
+    void removal_pending() { removals_pending_ = true; }
 
 private:
     struct KindList {
@@ -170,6 +174,7 @@ private:
     std::string name_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;
+    std::vector<Component*> unstarted_;  // attached, start not yet run; creation order
     mutable std::vector<std::unique_ptr<KindList>> kinds_;  // by kind_slot
     std::vector<Component*> pending_wake_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
@@ -177,6 +182,8 @@ private:
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
     int building_ = 0;
     bool tearing_down_ = false;
+    bool removals_pending_ = false;
+    bool starts_pending_ = false;
 };
 
 }  // namespace ew

@@ -55,6 +55,7 @@ void SceneObject::refresh_hierarchy() {
     const bool now = active_self_ && (!parent_ || parent_->active_hier_);
     if (now == active_hier_) return;  // the children follow this flag only
     active_hier_ = now;
+    if (now && scene_) scene_->start_pending();
     for (SceneObject* ch : children_) ch->refresh_hierarchy();
 }
 
@@ -166,7 +167,10 @@ void SceneObject::remove_component(Component& c) {
     scene_->component_removed(c);
 }
 
-void SceneObject::destroy() { pending_destroy_ = true; }
+void SceneObject::destroy() {
+    pending_destroy_ = true;
+    if (scene_) scene_->removal_pending();
+}
 
 void SceneObject::destroy_after(double seconds, bool real_time) {
     scene_->destroy_later(*this, seconds, real_time);

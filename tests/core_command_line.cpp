@@ -45,6 +45,9 @@ TEST(CommandLine, ScriptErrorsNameTheLine) {
     for (const Case& c : std::vector<Case>{
              {"frames 1\n# comment\nfly away\n", "script line 3: unknown command 'fly'"},
              {"wait soon\n", "script line 1: 'wait' wants seconds"},
+             {"wait inf\n", "script line 1: 'wait' wants seconds"},
+             {"frames 1\nwait nan\n", "script line 2: 'wait' wants seconds"},
+             {"frames inf\n", "script line 1: 'frames' wants a whole number"},
              {"key press w\n", "script line 1: 'key' wants down, up or tap"},
              {"\n\nkey down nosuchkey\n", "script line 3: unknown key 'nosuchkey'"},
              {"frames\n", "script line 1: 'frames' wants: frames N"},

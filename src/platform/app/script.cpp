@@ -1,5 +1,6 @@
 #include "platform/app/script.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -86,7 +87,8 @@ bool ScriptRunner::run_line(App& app, const Line& line, std::string* error) {
     if (c == "wait") {
         double s = 0;
         if (!need(1, "wait SECONDS")) return false;
-        if (!parse_number(line.args[0], s) || s < 0) {
+        // A wait that can never end (inf, nan) would hang the run for good.
+        if (!parse_number(line.args[0], s) || !std::isfinite(s) || s < 0) {
             *error = "'wait' wants seconds of 0 or more, got '" + line.args[0] + "'";
             return false;
         }
@@ -96,7 +98,7 @@ bool ScriptRunner::run_line(App& app, const Line& line, std::string* error) {
     if (c == "frames") {
         double n = 0;
         if (!need(1, "frames N")) return false;
-        if (!parse_number(line.args[0], n) || n < 0 || n != static_cast<long>(n)) {
+        if (!parse_number(line.args[0], n) || !std::isfinite(n) || n < 0 || n > 1e12 || n != static_cast<long>(n)) {
             *error = "'frames' wants a whole number, got '" + line.args[0] + "'";
             return false;
         }

@@ -42,4 +42,6 @@ set(EDGEWISE_WEB_GAME_LINK_OPTIONS
   -lidbfs.js
   --shell-file ${CMAKE_CURRENT_SOURCE_DIR}/web/shell.html
   --preload-file ${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets)
-set(EDGEWISE_WEB_TEST_LINK_OPTIONS -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+# Tests link at -O1: wasm-opt at full strength would cost minutes per program for no gain.
+set(EDGEWISE_WEB_TEST_LINK_OPTIONS -O1 -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+  --pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/node_env.js)

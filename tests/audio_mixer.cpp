@@ -73,6 +73,9 @@ struct MixerFixture : ::testing::Test {
     std::unique_ptr<App> app;
 
     void SetUp() override {
+#ifdef __EMSCRIPTEN__
+        GTEST_SKIP() << "the browser's engine has its own sound device, not SDL's dummy one";
+#endif
         // Windowed run on SDL's dummy devices: nothing opens on the desk, nothing is heard.
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);

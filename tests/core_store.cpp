@@ -79,6 +79,9 @@ TEST_F(Store, FileUsesTheDocumentedTable) {
 }
 
 TEST_F(Store, AWriteSurvivesAProcessKilledRightAfterIt) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "no second process in the browser's engine";
+#endif
     store.close();
     const std::string path = dir.file("settings.sqlite");
     const pid_t child = fork();

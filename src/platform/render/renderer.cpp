@@ -21,8 +21,8 @@
 namespace ew {
 namespace {
 
-// The game's fonts travel with its assets; a desktop run whose assets lack them (a test's own
-// folder) takes the system's copy of the same font.
+// The game's fonts travel with its assets; a run whose assets lack them (a test's own folder)
+// takes the system's copy of the same font.
 constexpr const char* kFontRegular = "DejaVuSans.ttf";
 constexpr const char* kFontBold = "DejaVuSans-Bold.ttf";
 constexpr const char* kSystemFonts = "/usr/share/fonts/truetype/dejavu/";
@@ -581,9 +581,7 @@ TTF_Font* Renderer::font(int px, bool bold) {
     if (it != fonts_.end()) return it->second;
     const std::string file = bold ? kFontBold : kFontRegular;
     std::string path = app_.assets().path_of("fonts/" + file);
-#ifndef __EMSCRIPTEN__
     if (!app_.assets().exists("fonts/" + file)) path = kSystemFonts + file;
-#endif
     TTF_Font* f = TTF_OpenFont(path.c_str(), px);
     if (!f) {
         static bool told = false;

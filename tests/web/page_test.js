@@ -23,10 +23,10 @@ function fail(message) {
 
 // --- a static server for the build folder, on the loopback only ---
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-function serve() {
+function serve(dir = buildDir) {
   const server = http.createServer((req, res) => {
     const name = path.basename(new URL(req.url, 'http://x').pathname) || 'index.html';
-    const file = path.join(buildDir, name);
+    const file = path.join(dir, name);
     if (!fs.existsSync(file)) { res.writeHead(404); res.end(); return; }
     res.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
     fs.createReadStream(file).pipe(res);

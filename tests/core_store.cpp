@@ -106,6 +106,9 @@ TEST_F(Store, AWriteSurvivesAProcessKilledRightAfterIt) {
 // The keys of one kill are written together: a process killed between two of them kept the first
 // and lost the second, and a resumed survival run mixed two moments.
 TEST_F(Store, WritesMadeTogetherSurviveAKillAllOrNone) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "no second process in the browser's engine";
+#endif
     store.close();
     const std::string path = dir.file("settings.sqlite");
     for (const bool kill_inside : {true, false}) {

@@ -180,6 +180,37 @@ INSTANTIATE_TEST_SUITE_P(Spacings, RemainsHurtNoOne,
                                     (i.param.guard ? "_guarded" : "");
                          });
 
+// Killed with its foot out, a fighter kicks no more: the foot is put away before the next physics
+// step, so the living fighter can stand right where the frozen kick points and is never kicked.
+TEST(FighterDeath, AFighterKilledMidKickKicksNoMore) {
+    Stage st;
+    auto p = st.pair(7.0f);  // out of kicking reach, so the kick cannot land before the death
+    BareFighter& victim = *p.left;
+    BareFighter& other = *p.right;
+    ew::SceneObject& foot = child(victim, scenes::kKickerPath);
+    victim.Kick();
+    ASSERT_TRUE(st.until([&] { return foot.active_self(); }, 1.0));
+
+    victim.health = 5;
+    ew::SceneObject& torso = *victim.bodyparts[0];
+    victim.Receive_damage(10, torso.transform, &torso, 10, true);
+    ASSERT_FALSE(victim.alive);
+    EXPECT_TRUE(st.until([&] { return !foot.active_self(); }, 0.05)) << "the foot is put away";
+
+    const float foot_x = foot.transform.position().x;
+    other.stamina_res = 0;
+    bool knocked = false;
+    for (float x : {foot_x + 1.0f, foot_x, foot_x - 1.0f}) {
+        st.place(other, x);
+        for (int i = 0; i < 30; ++i) {
+            st.frames(1);
+            knocked = knocked || clip(other) == "knock_down";
+        }
+    }
+    EXPECT_FALSE(knocked);
+    EXPECT_FLOAT_EQ(other.stamina, 100);
+}
+
 TEST(FighterDeath, OneBloodPerAcceptedHitTheKillingOneIncluded) {
     Stage st;
     auto p = st.pair(7.0f);  // sword 0: 10 a high blow

@@ -5,6 +5,7 @@
 #include "combat/Die.hpp"
 #include "combat/Sword_script.hpp"
 #include "combat/dagger_fly.hpp"
+#include "combat/hit_receivers.hpp"
 #include "combat/weapon_skins_man.hpp"
 #include "common/scene_names.hpp"
 #include "control/Difficulty.hpp"
@@ -169,6 +170,7 @@ void Player_contr::Die() {
         if (part)
             if (auto* d = part->try_get<::Die>()) d->Die_act();
     if (sword_data) sword_data->When_dead();
+    if (auto* foot = object().try_get_in_children<kicker>()) foot->When_dead();
     start_routine(Dispose_body());
 }
 

@@ -56,3 +56,9 @@ void kicker::on_trigger_enter(ew::Collider& other) {
     if (auto* h = other.object().try_get<Hit_detector>()) h->Kicked();
     if (auto* h = other.object().try_get<AI_hit>()) h->Kicked();
 }
+
+void kicker::fixed_update() {
+    // Before the next physics step, as for the blade: a kick landing in the step its fighter dies
+    // in is a tie and counts.
+    if (owner_dead_) object().set_active(false);
+}

@@ -43,9 +43,15 @@ private:
     ew::Ref<ew::SceneObject> spark;
 };
 
-// On the foot: a kick lands on every hit receiver it enters.
+// On the foot: a kick lands on every hit receiver it enters. Its fighter's death ends the kick.
 class kicker : public ew::Component {
 public:
     void on_trigger_enter(ew::Collider& other) override;
+    void fixed_update() override;
+    // The frozen pose would otherwise keep the foot out, kicking whoever the remains touch.
+    void When_dead() { owner_dead_ = true; }
     const char* kind() const override { return "kicker"; }
+
+private:
+    bool owner_dead_ = false;
 };

@@ -241,6 +241,21 @@ TEST(HumanFighter, EquipsFromTheCrossSceneStateAndBecomesTheOuterLink) {
     EXPECT_EQ(Player_input::outer_link.get(), &p);
 }
 
+// Each activation equips the fighter again; the animation keeps speed_mod, not a power of it.
+TEST(HumanFighter, EquippingAgainKeepsTheAnimationSpeed) {
+    Battle b;
+    b.load();
+    Player_input& p = b.player();
+    ASSERT_FLOAT_EQ(p.player_anim->speed, 1.1f);
+    for (int again = 1; again <= 2; ++again) {
+        p.object().set_active(false);
+        p.object().set_active(true);
+        EXPECT_FLOAT_EQ(p.player_anim->speed, 1.1f) << "activated again " << again;
+        p.Set_sword_param();
+        EXPECT_FLOAT_EQ(p.player_anim->speed, 1.1f) << "equipped again " << again;
+    }
+}
+
 // --- a dead fighter ---
 
 TEST(HumanFighter, ADeadFighterNeitherAttacksNorThrowsNorHeals) {

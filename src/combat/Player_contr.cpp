@@ -51,7 +51,11 @@ void Player_contr::Set_sword_param() {
 }
 
 void Player_contr::Modify_speed() {
-    if (player_anim) player_anim->speed *= Difficulty::speed_mod;
+    // From the speed before the first set-up: equipping again (each activation does) must not
+    // speed the fighter up again.
+    if (!player_anim) return;
+    if (!base_anim_speed) base_anim_speed = player_anim->speed;
+    player_anim->speed = *base_anim_speed * Difficulty::speed_mod;
 }
 
 void Player_contr::Set_sound() {

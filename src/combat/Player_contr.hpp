@@ -1,6 +1,7 @@
 #pragma once
 // The fighter record shared by the human and the computer fighter: equipment and stats, the
 // damage rules, the shared moves and their contract with the animation data, death.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -141,4 +142,5 @@ private:
     float integral_armor = 0;
     ew::Vec2 movement;
     ew::Ref<ew::SceneObject> blood_spray;
+    std::optional<float> base_anim_speed;  // the animation's speed before the first set-up
 };

@@ -44,7 +44,9 @@ TEST(SpriteAssets, EveryItemHasItsPicture) {
     EXPECT_TRUE(weapon_skins_man::helmet_sprites()[0].empty());  // no helmet draws nothing
     EXPECT_TRUE(weapon_skins_man::armour_sprites()[0].empty());
     for (const auto& s : all)
-        if (!s.empty()) EXPECT_TRUE(loads(std::string(EDGEWISE_ASSETS) + "/" + s.path)) << s.path;
+        if (!s.empty()) {
+            EXPECT_TRUE(loads(std::string(EDGEWISE_ASSETS) + "/" + s.path)) << s.path;
+        }
 }
 
 TEST(SceneAssets, EverythingTheScenesNameIsThere) {

@@ -108,7 +108,9 @@ TEST(FighterRig, OwnCollidersShareOneNegativeGroupPerFighter) {
         const int g = f->object().get<ew::BoxCollider>().group();
         EXPECT_LT(g, 0);
         for (ew::Collider* c : st.scene().find_components<ew::Collider>(true))
-            if (c->object().is_descendant_of(f->object()) || &c->object() == &f->object()) EXPECT_EQ(c->group(), g);
+            if (c->object().is_descendant_of(f->object()) || &c->object() == &f->object()) {
+                EXPECT_EQ(c->group(), g);
+            }
         groups[k++] = g;
     }
     EXPECT_NE(groups[0], groups[1]);
@@ -285,7 +287,9 @@ TEST(FighterRig, ClipsSwitchTheirCollidersOnAndOffAgain) {
             st.frames(1);
             if (on(c.what)) ++frames_on;
             for (const char* other : {"sword", "kicker", "throw_release"})
-                if (other != std::string(c.what)) EXPECT_FALSE(on(other)) << other;
+                if (other != std::string(c.what)) {
+                    EXPECT_FALSE(on(other)) << other;
+                }
         }
         EXPECT_GT(frames_on, 3);
         EXPECT_LT(frames_on, 30) << "only for the moment of the blow";

@@ -133,7 +133,9 @@ TEST(AiDecisions, ACautiousKickAtFivePointEight) {
         EXPECT_EQ(m.ai->kick_count(), 0);
         EXPECT_EQ(m.ai->stamina, c.kicks ? 0.0f : 20.0f) << "a kick costs 20";
         EXPECT_EQ(m.random().queued(), c.kicks ? 1u : 0u) << "a failed kick is followed at once by a retreat attempt";
-        if (!c.kicks) EXPECT_EQ(m.ai->retreat_count(), 0);
+        if (!c.kicks) {
+            EXPECT_EQ(m.ai->retreat_count(), 0);
+        }
     }
 }
 
@@ -169,7 +171,9 @@ TEST(AiDecisions, ARetreatNeedsThreeUnitsToTheColumnBehind) {
         m.random().queue(0.6f);
         m.decide();
         EXPECT_EQ(m.stepped(), steps) << "column at " << column;
-        if (steps) EXPECT_GT(m.ai->rb->velocity().x, 0.0f) << "away from the human fighter";
+        if (steps) {
+            EXPECT_GT(m.ai->rb->velocity().x, 0.0f) << "away from the human fighter";
+        }
         EXPECT_EQ(m.ai->retreat_count(), 0);
     }
 }

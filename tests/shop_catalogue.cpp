@@ -39,8 +39,12 @@ void expect_ordered(const char* kind, const std::vector<float>& score, std::span
     EXPECT_EQ(price[0], 0) << kind;
     for (std::size_t i = 0; i < score.size(); ++i)
         for (std::size_t j = 0; j < score.size(); ++j) {
-            if (score[i] < score[j]) EXPECT_LT(price[i], price[j]) << kind << " " << i << " and " << j;
-            if (score[i] == score[j]) EXPECT_EQ(price[i], price[j]) << kind << " " << i << " and " << j;
+            if (score[i] < score[j]) {
+                EXPECT_LT(price[i], price[j]) << kind << " " << i << " and " << j;
+            }
+            if (score[i] == score[j]) {
+                EXPECT_EQ(price[i], price[j]) << kind << " " << i << " and " << j;
+            }
         }
 }
 

@@ -53,11 +53,11 @@ public:
     virtual void on_disable() {}
     virtual void on_destroy() {}
     // Trigger contacts, delivered after the physics step that found them.
-    virtual void on_trigger_enter(Collider& other) {}
-    virtual void on_trigger_exit(Collider& other) {}
+    virtual void on_trigger_enter(Collider& /*other*/) {}
+    virtual void on_trigger_exit(Collider& /*other*/) {}
     // Key fields for --dump; the kind name is the JSON key.
     virtual const char* kind() const { return "component"; }
-    virtual void dump(DumpWriter& out) const {}
+    virtual void dump(DumpWriter& /*out*/) const {}
 
     bool enabled() const { return enabled_; }
     void set_enabled(bool on);

@@ -51,6 +51,10 @@ TEST(CommandLine, ScriptErrorsNameTheLine) {
              {"key press w\n", "script line 1: 'key' wants down, up or tap"},
              {"\n\nkey down nosuchkey\n", "script line 3: unknown key 'nosuchkey'"},
              {"frames\n", "script line 1: 'frames' wants: frames N"},
+             {"in-scene 0\n", "script line 1: 'in-scene' wants: in-scene INDEX COMMAND"},
+             {"in-scene first frames 1\n", "script line 1: 'in-scene' wants: in-scene INDEX COMMAND"},
+             // Checked even where the scene does not match.
+             {"frames 1\nin-scene 1 fly away\n", "script line 2: unknown command 'fly'"},
          }) {
         dir.write("s.txt", c.script);
         const auto r = run_game({"--headless", "--data-dir", dir.file("data"), "--script", dir.file("s.txt")});
@@ -89,6 +93,19 @@ TEST(CommandLine, ScriptDrivesScenesAndDumpsThem) {
     EXPECT_NE(back.find("\"path\": \"Logic\""), std::string::npos);
     EXPECT_NE(back.find("\"time_scale\": 1"), std::string::npos);
     EXPECT_FALSE(testing_support::read_text(dir.file("end.json")).empty());
+}
+
+// A line for one scene runs there and is passed over elsewhere: the same lines send the run
+// into battle from the menu and leave a battle alone.
+TEST(CommandLine, InSceneLinesRunOnlyInTheirScene) {
+    TempDir dir;
+    dir.write("s.txt", "frames 2\ntap-text English\nframes 2\ntap-text Close\nframes 2\n"
+                       "in-scene 1 tap-text Nobody\nin-scene 0 tap-text To battle\nin-scene 0 frames 2\n"
+                       "in-scene 0 tap-text Continue\nframes 60\nin-scene 0 tap-text Nobody\n");
+    const auto r = run_game({"--headless", "--data-dir", dir.file("data"), "--script", dir.file("s.txt"),
+                             "--dump", dir.file("end.json")});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_NE(testing_support::read_text(dir.file("end.json")).find("\"scene\": 1"), std::string::npos);
 }
 
 }  // namespace

@@ -27,10 +27,29 @@ std::string trim(const std::string& s) {
 }
 // Commands that the user interface brings; until it is built they stop the run clearly.
 const char* const kUiCommands[] = {"press", "release", "tap", "tap-text", "select", "slide", "touch"};
+const char* const kOwnCommands[] = {"wait", "frames", "key", "dump", "screenshot", "memory", "quit", "in-scene"};
+// s without its first n words.
+std::string drop_words(const std::string& s, int n) {
+    std::size_t at = 0;
+    for (int i = 0; i < n; ++i) {
+        at = s.find_first_not_of(" \t", at);
+        at = at == std::string::npos ? s.size() : s.find_first_of(" \t", at);
+        if (at == std::string::npos) at = s.size();
+    }
+    return trim(s.substr(at));
+}
 }  // namespace
 
 void ScriptRunner::register_command(const std::string& name, Handler handler) { registry()[name] = std::move(handler); }
 bool ScriptRunner::has_command(const std::string& name) { return registry().count(name) > 0; }
+
+static bool known_command(const std::string& name) {
+    for (const char* c : kOwnCommands)
+        if (name == c) return true;
+    for (const char* c : kUiCommands)
+        if (name == c) return true;
+    return ScriptRunner::has_command(name);
+}
 
 bool ScriptRunner::load_file(const std::string& path, std::string* error) {
     auto text = read_file(path);
@@ -141,6 +160,26 @@ bool ScriptRunner::run_line(App& app, const Line& line, std::string* error) {
         // Not in the dump, which stays the same from run to run.
         log_info("resident memory: " + std::to_string(resident_kb()) + " KiB");
         return true;
+    }
+    if (c == "in-scene") {
+        // A line for one scene only: a long run goes on whichever scene a fall left it in.
+        double index = 0;
+        if (line.args.size() < 2 || !parse_number(line.args[0], index) || index != static_cast<int>(index)) {
+            *error = "'in-scene' wants: in-scene INDEX COMMAND ...";
+            return false;
+        }
+        Line inner;
+        inner.number = line.number;
+        inner.command = line.args[1];
+        inner.args.assign(line.args.begin() + 2, line.args.end());
+        inner.rest = drop_words(line.rest, 2);
+        // Checked in every scene, so a misspelt line fails at once rather than on the first fall.
+        if (!known_command(inner.command)) {
+            *error = "unknown command '" + inner.command + "'";
+            return false;
+        }
+        if (app.active_scene_index() != static_cast<int>(index)) return true;
+        return run_line(app, inner, error);
     }
     if (c == "quit") {
         app.quit();

@@ -123,6 +123,26 @@ TEST(Backdrop, RasterisedAgainOnlyWhenTheZoomChangesEnough) {
     EXPECT_GT(r->rasterised(), first) << "a fifth closer";
 }
 
+// A backdrop left undrawn for a while belongs to a scene that is gone and is given back; headless
+// frames, which draw nothing, age it as drawn ones do, or a long headless run would keep the
+// arena of every battle it ever loaded.
+TEST(Backdrop, UndrawnForAWhileItIsGivenBackHeadlessToo) {
+    struct Case {
+        int undrawn_frames;
+        bool given_back;
+    };
+    for (const Case c : {Case{100, false}, Case{400, true}}) {
+        TestApp app;  // headless: the presenter draws only for a picture
+        arena_scene(app, {0, 3}, 4.6f);
+        Renderer& r = *app->presenter()->renderer();
+        frame(r, *app->scene());
+        const std::size_t first = r.rasterised();
+        app.frames(c.undrawn_frames);
+        frame(r, *app->scene());
+        EXPECT_EQ(r.rasterised() > first, c.given_back) << c.undrawn_frames << " frames undrawn";
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -291,6 +291,11 @@ void Renderer::end_frame() {
     evict();
 }
 
+void Renderer::skip_frame() {
+    ++frame_;
+    evict();
+}
+
 void Renderer::evict() {
     // A backdrop unseen for a while belongs to a scene that is gone: it is large.
     constexpr std::uint64_t kBackdropKeepFrames = 300;

@@ -53,6 +53,9 @@ public:
     virtual void begin_frame(Color clear);
     // Window: shows the picture. Software: the picture stays in the surface.
     virtual void end_frame();
+    // A frame that draws nothing (headless): the caches age as in a drawn one, so the pictures
+    // of a scene that is gone are given back in a long run too.
+    void skip_frame();
     // Writes what is drawn now as PNG.
     virtual bool save_png(const std::string& path, std::string* error) = 0;
     // The drawn pixels as 0xAARRGGBB, row by row (tests compare pictures).

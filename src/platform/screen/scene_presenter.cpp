@@ -60,6 +60,7 @@ public:
         // Headless, nobody looks at a frame unless a screenshot follows it; the game runs the
         // same either way, since drawing changes nothing in the scene.
         if (!window_ && !app.picture_wanted()) {
+            renderer_->skip_frame();
             drawn_ = false;
             return;
         }

@@ -1,9 +1,11 @@
 // A survival run played by the bot through the real executable, sampled every ten seconds of game
 // time: what it holds (objects, timed sequences, resident memory) stays flat while enemy after
-// enemy comes and goes. The hour-long run is scripts/soak (figures in bench/README.md).
+// enemy comes and goes. The hour-long run is scripts/soak (figures in bench/README.md); a short
+// one of it here follows the fighter through a fall, the menu and a new run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,54 @@ TEST(Soak, TwoMinutesOfSurvivalKeepObjectsRoutinesAndMemoryFlat) {
     if (kMemoryMeasured) {
         ASSERT_GT(s.front().resident_kb, 0);
         EXPECT_LE(s.back().resident_kb, s[1].resident_kb + s[1].resident_kb / 10) << "resident KiB";
+    }
+}
+
+// One line of the table scripts/soak prints.
+struct SoakRow {
+    long scene = -1, objects = -1, routines = -1, resident_kb = -1, kills = -1, runs = -1;
+};
+
+std::vector<SoakRow> soak_rows(const std::string& output) {
+    std::vector<SoakRow> rows;
+    std::istringstream in(output);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream cells(line);
+        std::string minute, kills, score;
+        SoakRow r;
+        if (!(cells >> minute >> r.scene >> r.objects >> r.routines >> r.resident_kb >> kills >> score >> r.runs)) continue;
+        r.kills = kills == "-" ? -1 : std::stol(kills);
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+// The soak itself, ten game minutes of it: the fighter in the best kit falls once in them (seed
+// 7), the game goes back to the menu, and the script's lines start a new run from there. The
+// new run holds no more than the first did: objects, timed sequences and memory.
+TEST(Soak, AFallenFighterIsTakenBackIntoSurvivalAndTheNewRunHoldsNoMore) {
+    const auto r = testing_support::run_program(
+        "bash", {std::string(EDGEWISE_TESTS_DIR) + "/../scripts/soak", "10", EDGEWISE_EXE, "30"});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const std::vector<SoakRow> rows = soak_rows(r.output);
+    ASSERT_EQ(rows.size(), 20u) << r.output;
+    ASSERT_GE(rows.back().runs, 2) << "the fighter fell and a new run began: " << r.output;
+    ASSERT_EQ(rows.back().scene, 1) << r.output;
+    ASSERT_GT(rows.back().kills, 0) << "the new run is fought: " << r.output;
+    SoakRow first, later;  // the most each run held
+    for (const SoakRow& x : rows) {
+        if (x.scene != 1) continue;
+        SoakRow& m = x.runs == 1 ? first : later;
+        m.objects = std::max(m.objects, x.objects);
+        m.routines = std::max(m.routines, x.routines);
+        m.resident_kb = std::max(m.resident_kb, x.resident_kb);
+    }
+    EXPECT_LE(later.objects, first.objects + 5) << r.output;
+    EXPECT_LE(later.routines, first.routines + 3) << r.output;
+    if (kMemoryMeasured) {
+        ASSERT_GT(first.resident_kb, 0);
+        EXPECT_LE(later.resident_kb, first.resident_kb + first.resident_kb / 10) << "resident KiB: " << r.output;
     }
 }
 

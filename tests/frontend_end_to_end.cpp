@@ -9,27 +9,14 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/store/settings_store.hpp"
-#include "support/support.hpp"
+#include "support/game_run.hpp"
 
+using testing_support::dump_line;
+using testing_support::has;
 using testing_support::read_text;
-using testing_support::run_game;
-using testing_support::TempDir;
+using testing_support::shown;
 
 namespace {
-
-// The dump's line of the object at `path` (each object stands on a line of its own).
-std::string object_line(const std::string& dump, const std::string& path) {
-    const auto at = dump.find("{\"path\": \"" + path + "\"");
-    if (at == std::string::npos) return "";
-    return dump.substr(at, dump.find('\n', at) - at);
-}
-
-bool shown(const std::string& dump, const std::string& path) {
-    return object_line(dump, path).find("\"active\": true") != std::string::npos;
-}
-
-bool has(const std::string& line, const std::string& text) { return line.find(text) != std::string::npos; }
 
 // The share of a screenshot's pixels (every third of every third row) that are nearly black.
 double dark_share(const std::string& png) {
@@ -50,19 +37,13 @@ double dark_share(const std::string& png) {
     return all ? static_cast<double>(dark) / all : 0;
 }
 
-struct GameRun {
-    TempDir dir;
-    std::string data() const { return dir.file("data"); }
-    testing_support::RunResult play(const std::string& script) {
-        dir.write("script.txt", script);
-        return run_game({"--headless", "--size", "1280x720", "--data-dir", data(), "--script", dir.file("script.txt")});
-    }
-    std::string dump(const std::string& name) const { return read_text(dir.file(name)); }
-    std::string at(const std::string& name) const { return dir.file(name); }
+// The menus are laid out for a phone held sideways.
+struct MenuRun : testing_support::GameRun {
+    MenuRun() : testing_support::GameRun({.size = "1280x720"}) {}
 };
 
 TEST(StartSceneEndToEnd, FirstStartIntoABattleAndBack) {
-    GameRun run;
+    MenuRun run;
     const std::string script =
         "frames 2\n"
         "dump " + run.at("first.json") + "\n"
@@ -103,20 +84,20 @@ TEST(StartSceneEndToEnd, FirstStartIntoABattleAndBack) {
     ASSERT_EQ(r.exit_code, 0) << r.output;
 
     const std::string first = run.dump("first.json");
-    EXPECT_TRUE(shown(first, "Canvas/select_lang_tbl")) << object_line(first, "Canvas/select_lang_tbl");
+    EXPECT_TRUE(shown(first, "Canvas/select_lang_tbl")) << dump_line(first, "Canvas/select_lang_tbl");
     EXPECT_FALSE(shown(first, "Canvas/warning_tbl"));
-    EXPECT_TRUE(has(object_line(first, "Logic"), "\"music_vol\": 0.5"));
-    EXPECT_TRUE(has(object_line(first, "Music"), "\"volume\": 0.5"));
-    EXPECT_TRUE(has(object_line(first, "ButtonSound"), "\"volume\": 1,")) << "no stored sound volume: full";
+    EXPECT_TRUE(has(dump_line(first, "Logic"), "\"music_vol\": 0.5"));
+    EXPECT_TRUE(has(dump_line(first, "Music"), "\"volume\": 0.5"));
+    EXPECT_TRUE(has(dump_line(first, "ButtonSound"), "\"volume\": 1,")) << "no stored sound volume: full";
     EXPECT_TRUE(shown(run.dump("after_escape.json"), "Canvas/select_lang_tbl"));
 
     const std::string notice = run.dump("notice.json");
     EXPECT_FALSE(shown(notice, "Canvas/select_lang_tbl"));
     EXPECT_TRUE(shown(notice, "Canvas/warning_tbl"));
-    EXPECT_TRUE(has(object_line(notice, "Logic"), "\"lang_file\": \"EN\""));
+    EXPECT_TRUE(has(dump_line(notice, "Logic"), "\"lang_file\": \"EN\""));
 
     const std::string dialog = run.dump("dialog.json");
-    const std::string tbl = object_line(dialog, "Canvas/to_battle_tbl");
+    const std::string tbl = dump_line(dialog, "Canvas/to_battle_tbl");
     EXPECT_TRUE(has(tbl, "\"levels\": 2")) << tbl;
     EXPECT_TRUE(has(tbl, "\"difficulty\": 3")) << tbl;
     EXPECT_TRUE(has(tbl, "\"reward_txt\": \"Reward: 20\"")) << tbl;
@@ -125,7 +106,7 @@ TEST(StartSceneEndToEnd, FirstStartIntoABattleAndBack) {
 
     const std::string battle = run.dump("battle.json");
     EXPECT_TRUE(has(battle, "\"scene\": 1"));
-    EXPECT_TRUE(has(object_line(battle, "Logic"), "\"level\": 2,")) << "the dialog's Level 2";
+    EXPECT_TRUE(has(dump_line(battle, "Logic"), "\"level\": 2,")) << "the dialog's Level 2";
     EXPECT_TRUE(has(battle, "\"attack_lim\": 95,")) << "the enemy fights at difficulty 3";
     const std::string paused = run.dump("paused.json");
     EXPECT_TRUE(shown(paused, "Canvas/pause_tbl"));
@@ -137,29 +118,27 @@ TEST(StartSceneEndToEnd, FirstStartIntoABattleAndBack) {
     EXPECT_FALSE(shown(back, "Canvas/select_lang_tbl"));
     EXPECT_FALSE(shown(back, "Canvas/warning_tbl"));
 
-    ew::SettingsStore store;
-    std::string error;
-    ASSERT_TRUE(store.open(run.data() + "/settings.sqlite", &error)) << error;
-    EXPECT_EQ(store.get_int("lang", -1), 2);
-    EXPECT_EQ(store.get_int("diff", -1), 3);
-    EXPECT_EQ(store.get_string("warning"), "warning");
-    EXPECT_FALSE(store.has("snd_vol")) << "nothing moved the sliders";
+    const auto store = run.store();
+    EXPECT_EQ(store->get_int("lang", -1), 2);
+    EXPECT_EQ(store->get_int("diff", -1), 3);
+    EXPECT_EQ(store->get_string("warning"), "warning");
+    EXPECT_FALSE(store->has("snd_vol")) << "nothing moved the sliders";
 }
 
 TEST(StartSceneEndToEnd, SecondStartShowsTheMenuInTheChosenLanguage) {
-    GameRun run;
+    MenuRun run;
     ASSERT_EQ(run.play("frames 2\ntap-text Deutsch\nframes 2\n").exit_code, 0);
     const auto r = run.play("frames 2\ndump " + run.at("second.json") + "\n");
     ASSERT_EQ(r.exit_code, 0) << r.output;
     const std::string second = run.dump("second.json");
     EXPECT_FALSE(shown(second, "Canvas/select_lang_tbl"));
     EXPECT_FALSE(shown(second, "Canvas/warning_tbl")) << "the notice came once, at the first choice";
-    EXPECT_TRUE(has(object_line(second, "Logic"), "\"lang_file\": \"DE\""));
+    EXPECT_TRUE(has(dump_line(second, "Logic"), "\"lang_file\": \"DE\""));
 }
 
 // Without a pointer: the focus moves by arrows, Return presses, Escape closes the notice.
 TEST(StartSceneEndToEnd, KeysAloneReachALanguageTheNoticeAndTheTutorial) {
-    GameRun run;
+    MenuRun run;
     const auto r = run.play(
         "frames 2\nkey tap right\nframes 1\nkey tap right\nframes 1\nkey tap return\nframes 2\n"
         "dump " + run.at("notice.json") + "\n"
@@ -167,27 +146,22 @@ TEST(StartSceneEndToEnd, KeysAloneReachALanguageTheNoticeAndTheTutorial) {
         "dump " + run.at("tutorial.json") + "\n");
     ASSERT_EQ(r.exit_code, 0) << r.output;
     const std::string notice = run.dump("notice.json");
-    EXPECT_TRUE(has(object_line(notice, "Logic"), "\"lang_file\": \"ukr\"")) << "the second language";
+    EXPECT_TRUE(has(dump_line(notice, "Logic"), "\"lang_file\": \"ukr\"")) << "the second language";
     EXPECT_TRUE(shown(notice, "Canvas/warning_tbl"));
     const std::string tutorial = run.dump("tutorial.json");
     EXPECT_TRUE(has(tutorial, "\"scene\": 1"));
-    EXPECT_TRUE(has(object_line(tutorial, "Logic"), "\"tutorial\": true"));
+    EXPECT_TRUE(has(dump_line(tutorial, "Logic"), "\"tutorial\": true"));
 }
 
 // A returning player whose count has reached the rating limit: the prompt comes first, and
 // its answer, the options' switches and the menu's links reach the files and the platform.
 TEST(StartSceneEndToEnd, RatingPromptOptionsLinksAndQuit) {
-    GameRun run;
+    MenuRun run;
     std::filesystem::create_directories(run.data());
     run.dir.write("data/Data.xml",
                   "<GameSettings><a_t value=\"0\"/><r_t value=\"11\"/><rated value=\"False\"/>"
                   "<rate_limit value=\"11\"/></GameSettings>");
-    {
-        ew::SettingsStore store;
-        std::string error;
-        ASSERT_TRUE(store.open(run.data() + "/settings.sqlite", &error)) << error;
-        store.set_int("lang", 2);
-    }
+    run.store()->set_int("lang", 2);
     const std::string script =
         "frames 2\n"
         "dump " + run.at("prompt.json") + "\n"
@@ -228,10 +202,7 @@ TEST(StartSceneEndToEnd, RatingPromptOptionsLinksAndQuit) {
     EXPECT_TRUE(has(r.output, "open link https://store.example/developer")) << r.output;
     EXPECT_FALSE(std::filesystem::exists(run.at("after_quit.json"))) << "Quit ends the run";
 
-    ew::SettingsStore store;
-    std::string error;
-    ASSERT_TRUE(store.open(run.data() + "/settings.sqlite", &error)) << error;
-    EXPECT_EQ(store.get_int("NoPersAds", -1), 1);
+    EXPECT_EQ(run.store()->get_int("NoPersAds", -1), 1);
 }
 
 }  // namespace

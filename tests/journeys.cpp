@@ -6,39 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 
-#include "platform/store/settings_store.hpp"
 #include "shop/prices.hpp"
-#include "support/support.hpp"
+#include "support/game_run.hpp"
 
 using testing_support::dump_line;
-using testing_support::read_text;
-using testing_support::run_game;
-using testing_support::TempDir;
+using testing_support::GameRun;
+using testing_support::has;
 
 namespace {
 
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-struct Journey {
-    TempDir dir;
-    std::string data() const { return dir.file("data"); }
-    std::string at(const std::string& name) const { return dir.file(name); }
-    // The seed makes every battle of the journey the same each time.
-    testing_support::RunResult play(const std::string& script) {
-        dir.write("script.txt", script);
-        return run_game({"--headless", "--seed", "5", "--data-dir", data(), "--script", dir.file("script.txt")});
-    }
-    std::string dump(const std::string& name) const { return read_text(at(name)); }
-    std::string logic(const std::string& name) const { return dump_line(dump(name), "Logic"); }
-    std::unique_ptr<ew::SettingsStore> store() const {
-        auto s = std::make_unique<ew::SettingsStore>();
-        std::string error;
-        EXPECT_TRUE(s->open(data() + "/settings.sqlite", &error)) << error;
-        return s;
-    }
+// The seed makes every battle of a journey the same each time.
+struct Journey : GameRun {
+    Journey() : GameRun({.seed = 5}) {}
+    std::string logic(const std::string& name) const { return line(name, "Logic"); }
 };
 
 // The first start: English, the notice closed.

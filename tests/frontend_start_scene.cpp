@@ -49,6 +49,7 @@ TEST(StartScene, EveryMenuLabelShowsTheChosenLanguage) {
         {"more_games", &S::more_games}, {"quit", &S::quit}, {"loading_txt", &S::loading_txt},
         {"music_vol", &S::music_vol}, {"sound_vol", &S::sound_vol}, {"credits", &S::credits},
         {"language", &S::language}, {"close", &S::close_options_btn}, {"noPersAds", &S::no_adsToggle_txt},
+        {"swap_btns_txt", &S::swap_btns_txt},
         {"design_prod_txt", &S::design_prod_txt}, {"armor_design_txt", &S::armor_design_txt},
         {"sword_design_txt", &S::sword_design_txt}, {"music_txt", &S::music_txt}, {"sounds_txt", &S::sounds_txt},
         {"animation_sys_txt", &S::animation_sys_txt}, {"blood_gush_txt", &S::blood_gush_txt},

@@ -1,15 +1,17 @@
 // The nine packaged language files: well-formed, complete, difficulty names in index order, and
-// drawable with the game's font. Also that the two loaders try exactly the keys the files carry.
+// drawable with the game's font. Also that the three loaders try exactly the keys the files carry.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "battle/Hud_texts.hpp"
 #include "localisation/Start_sc_lang.hpp"
 #include "localisation/Text_manager.hpp"
 #include "localisation/lang_file.hpp"
@@ -20,23 +22,25 @@ namespace {
 
 const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-// KEYS.txt: the start scene's keys, a blank line, the battle scene's keys.
+// KEYS.txt: the start scene's keys, a blank line, the battle texts' keys, a blank line, the
+// battle screen's captions' keys.
 struct KeyLists {
-    std::vector<std::string> start, battle;
+    std::vector<std::string> start, battle, hud;
 };
 
 KeyLists read_key_lists() {
     KeyLists k;
+    std::vector<std::string>* lists[] = {&k.start, &k.battle, &k.hud};
+    std::size_t section = 0;
     std::ifstream in(std::string(EDGEWISE_ASSETS) + "/Lang/KEYS.txt");
     std::string line;
-    bool battle = false;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) {
-            battle = true;
+            if (++section == std::size(lists)) ADD_FAILURE() << "KEYS.txt has more sections than loaders";
             continue;
         }
-        (battle ? k.battle : k.start).push_back(line);
+        if (section < std::size(lists)) lists[section]->push_back(line);
     }
     return k;
 }
@@ -63,9 +67,10 @@ std::vector<std::string> order_of() {
 
 TEST(LanguageKeys, LoadersTryExactlyTheKeysOfTheFilesInOrder) {
     const KeyLists k = read_key_lists();
-    ASSERT_EQ(k.start.size(), 126u);
+    ASSERT_EQ(k.start.size(), 127u);
     EXPECT_EQ(order_of<Start_sc_lang>(), k.start);
     EXPECT_EQ(order_of<Text_manager>(), k.battle);
+    EXPECT_EQ(order_of<Hud_texts>(), k.hud);
 }
 
 class LanguageFile : public ::testing::TestWithParam<const char*> {};
@@ -92,17 +97,21 @@ TEST_P(LanguageFile, IsWellFormedCompleteAndDrawable) {
         if (diff_keys.count(e.key)) difficulty_order.push_back(e.key);
     }
 
+    // Every key of every loader has its own text in every language (keys that two loaders share,
+    // such as "close", once); no loader falls back on the scene's English text.
     const KeyLists k = read_key_lists();
-    std::vector<std::string> all = k.start;
-    all.insert(all.end(), k.battle.begin(), k.battle.end());
+    std::set<std::string> all(k.start.begin(), k.start.end());
+    all.insert(k.battle.begin(), k.battle.end());
+    all.insert(k.hud.begin(), k.hud.end());
     for (const auto& key : all) {
-        if (key == "close" || key == "cont") continue;  // shared by both lists: checked once below
         ASSERT_EQ(by_key[key].size(), 1u) << file << ": key " << key << " should occur once";
         EXPECT_FALSE(by_key[key][0].empty()) << file << ": key " << key << " has no text";
     }
-    for (const char* shared : {"close", "cont"}) {
-        ASSERT_EQ(by_key[shared].size(), 1u) << file << ": key " << shared;
-        EXPECT_FALSE(by_key[shared][0].empty()) << file << ": key " << shared;
+    // And nothing in the file that no loader reads: a misspelt key would be a text never shown.
+    for (const auto& [key, texts] : by_key) {
+        if (key != "Texts") {
+            EXPECT_TRUE(all.count(key)) << file << ": no loader reads key " << key;
+        }
     }
     EXPECT_EQ(difficulty_order, (std::vector<std::string>{"very_easy", "easy", "normal", "hard", "insane"})) << file;
 

@@ -38,7 +38,7 @@ const std::vector<LabelCase> kLabels = {
     SAME(to_battle), SAME(inventory), SAME(options), SAME(tutorial), SAME(more_games), SAME(quit),
     SAME(loading_txt), SAME(music_vol), SAME(sound_vol), SAME(credits), SAME(language),
     {"close", &S::close_options_btn}, {"close", &S::close_inv_btn}, SAME(no_money_txt),
-    {"noPersAds", &S::no_adsToggle_txt}, SAME(design_prod_txt), SAME(armor_design_txt),
+    {"noPersAds", &S::no_adsToggle_txt}, SAME(swap_btns_txt), SAME(design_prod_txt), SAME(armor_design_txt),
     SAME(sword_design_txt), SAME(music_txt), SAME(sounds_txt), SAME(animation_sys_txt),
     SAME(blood_gush_txt), SAME(background_txt), SAME(UI_txt), SAME(control_btns),
     {"help_btn", &S::sword_help_btn_txt}, {"help_btn", &S::dagger_help_btn_txt},

@@ -20,7 +20,7 @@ constexpr T text(std::string_view key, std::string S::*f) { return T{key, {}, f}
 }  // namespace
 
 std::span<const lang_file::Target<Start_sc_lang>> Start_sc_lang::keys() {
-    static const std::array<T, 126> table = {{
+    static const std::array<T, 127> table = {{
         // start-scene labels
         label("to_battle", &S::to_battle),
         label("inventory", &S::inventory),
@@ -36,6 +36,7 @@ std::span<const lang_file::Target<Start_sc_lang>> Start_sc_lang::keys() {
         T{"close", {&S::close_options_btn, &S::close_inv_btn}, &S::close},
         label("no_money_txt", &S::no_money_txt),
         label("noPersAds", &S::no_adsToggle_txt),
+        label("swap_btns_txt", &S::swap_btns_txt),
         // shop card words
         text("damage", &S::damage),
         text("armor_piercing", &S::armor_piercing),

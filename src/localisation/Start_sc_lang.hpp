@@ -30,6 +30,7 @@ public:
     LabelRef close_options_btn, close_inv_btn;  // both from "close"
     LabelRef no_money_txt;
     LabelRef no_adsToggle_txt;  // from "noPersAds"
+    LabelRef swap_btns_txt;     // the options' switch that swaps the two block buttons
     // credits panel
     LabelRef design_prod_txt, armor_design_txt, sword_design_txt, music_txt, sounds_txt, animation_sys_txt,
         blood_gush_txt, background_txt, UI_txt, control_btns;
@@ -91,7 +92,7 @@ public:
     const char* kind() const override { return "Start_sc_lang"; }
     void dump(ew::DumpWriter& out) const override;
 
-    // The keys in the order they are tried (126).
+    // The keys in the order they are tried (127).
     static std::span<const lang_file::Target<Start_sc_lang>> keys();
 
 private:

@@ -317,8 +317,8 @@ SceneObject& build_options(Cast& c, MenuTables& t) {
     Ref<Start_scene_man> man(c.man);
     ads.on_change.add(c.logic, [man](bool on) { if (man) man->SetNoPersAds(on); });
 
-    // The language files have no text for this one setting.
     Toggle& swap = kit::toggle(m.body, "swap_block_buttons", "Swap the block buttons", false, {960, 80});
+    c.lang.swap_btns_txt = swap.object().find_child("Label")->get<Label>();
     Inv_btn_option& swap_option = swap.object().add<Inv_btn_option>();
     Ref<Inv_btn_option> option(swap_option);
     swap.on_change.add(swap_option, [option](bool on) { if (option) option->Set_invert(on); });

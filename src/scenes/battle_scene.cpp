@@ -168,6 +168,9 @@ SceneObject& counter(SceneObject& hud, const std::string& name, Label*& caption,
     kit::at(p, {0.5f, 1}, {0, -20});
     caption = &kit::label(p.object(), "caption", "", 30, TextAlign::center, {280, 40});
     kit::at(*caption, {0.5f, 1}, {0, -8});
+    // One line over the number: a long caption ("Pozostali wrogowie") shrinks instead.
+    caption->wrap = false;
+    caption->shrink_to_fit = true;
     number = &kit::label(p.object(), "number", "0", 64, TextAlign::center, {280, 76});
     kit::at(*number, {0.5f, 0}, {0, 6});
     number->bold = true;
@@ -345,6 +348,9 @@ void build_win_table(Cast& c) {
         if (man) man->Reload_scene();
     });
     c.hud_texts.again_caption = &caption_of(again);
+    // Both captions keep to one line and shrink to fit ("Zagraj ponownie").
+    caption_of(menu).wrap = false;
+    caption_of(again).wrap = false;
     c.man.win_tbl = &t.panel.object();
     t.panel.object().set_active(false);
 }

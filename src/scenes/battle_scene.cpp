@@ -162,11 +162,13 @@ FighterBars fighter_bars(SceneObject& hud, const std::string& who, float anchor_
     return b;
 }
 
-// A counter in the top centre: caption over a big number.
-SceneObject& counter(SceneObject& hud, const std::string& name, Label*& caption, Label*& number) {
+// A counter in the top centre: caption over a big number. The caption's text stands until the
+// language file gives its own.
+SceneObject& counter(SceneObject& hud, const std::string& name, const std::string& text, Label*& caption,
+                     Label*& number) {
     Panel& p = kit::panel(hud, name, {300, 130});
     kit::at(p, {0.5f, 1}, {0, -20});
-    caption = &kit::label(p.object(), "caption", "", 30, TextAlign::center, {280, 40});
+    caption = &kit::label(p.object(), "caption", text, 30, TextAlign::center, {280, 40});
     kit::at(*caption, {0.5f, 1}, {0, -8});
     // One line over the number: a long caption ("Pozostali wrogowie") shrinks instead.
     caption->wrap = false;
@@ -214,8 +216,8 @@ void build_hud(Cast& c, Status_bars& hud) {
     c.player.cross_icn = &cross_img;
 
     Label *enemies_caption = nullptr, *enemies_num = nullptr, *score_caption = nullptr, *score_num = nullptr;
-    hud.enemies_show = &counter(root, "enemies_show", enemies_caption, enemies_num);
-    hud.score_show = &counter(root, "score_show", score_caption, score_num);
+    hud.enemies_show = &counter(root, "enemies_show", "Enemies left", enemies_caption, enemies_num);
+    hud.score_show = &counter(root, "score_show", "Score", score_caption, score_num);
     hud.enemies_num_txt = enemies_num;
     hud.score_num_txt = score_num;
     c.hud_texts.enemies_caption = enemies_caption;
@@ -330,7 +332,7 @@ Panel& build_pause_table(Cast& c) {
 }
 
 void build_win_table(Cast& c) {
-    kit::Modal t = kit::modal_table(c.canvas, "win_tbl", "", {1000, 640});
+    kit::Modal t = kit::modal_table(c.canvas, "win_tbl", "Reward:", {1000, 640});
     t.panel.closable = false;  // the player chooses: the menu or another battle
     t.close.object().set_active(false);
     t.body.get<LayoutGroup>().align = LayoutGroup::Align::center;
@@ -348,6 +350,7 @@ void build_win_table(Cast& c) {
         if (man) man->Reload_scene();
     });
     c.hud_texts.again_caption = &caption_of(again);
+    caption_of(again).text = "Play again";  // until the language file gives its own
     // Both captions keep to one line and shrink to fit ("Zagraj ponownie").
     caption_of(menu).wrap = false;
     caption_of(again).wrap = false;

@@ -38,7 +38,9 @@ set(EDGEWISE_WEB_GAME_LINK_OPTIONS
   # Opening audio needs two helpers of emscripten's own; the names start with "$", which no
   # shell would pass through the link line unharmed, hence a response file.
   @${CMAKE_BINARY_DIR}/web-audio-link.rsp
-  "-sEXPORTED_RUNTIME_METHODS=FS,IDBFS,callMain"
+  "-sEXPORTED_RUNTIME_METHODS=FS,IDBFS,callMain,ccall"
+  # The page's developer hooks (src/platform/ui/page_hooks.cpp); naming them keeps them linked.
+  "-sEXPORTED_FUNCTIONS=_main,_edgewise_page_dump,_edgewise_page_tap_spot"
   -lidbfs.js
   --shell-file ${CMAKE_CURRENT_SOURCE_DIR}/web/shell.html
   --preload-file ${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets)

@@ -120,17 +120,12 @@ Rect overlap(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-// Taps the control that a person would tap to hit the words TEXT: a visible label on or under
-// a control, a dropdown's caption, or an option of an open dropdown.
-bool tap_text(App& app, const Line& line, std::string* error) {
-    const std::string& text = line.rest;
-    if (text.empty()) {
-        *error = "'tap-text' wants: tap-text TEXT";
-        return false;
-    }
+}  // namespace
+
+std::optional<Vec2> text_tap_spot(App& app, const std::string& text, std::string* error) {
     if (!app.scene()) {
         *error = "no scene is loaded";
-        return false;
+        return std::nullopt;
     }
     UiSystem& ui = laid_out_ui(app);
     const Rect screen{0, 0, ui.screen().x, ui.screen().y};
@@ -173,8 +168,20 @@ bool tap_text(App& app, const Line& line, std::string* error) {
         if (!covered.empty()) *error = "the control showing '" + text + "' is covered by " + covered;
         else if (seen || !found.empty()) *error = "no control showing '" + text + "' can be tapped now";
         else *error = "no visible control shows '" + text + "'";
+    }
+    return at;
+}
+
+namespace {
+
+bool tap_text(App& app, const Line& line, std::string* error) {
+    const std::string& text = line.rest;
+    if (text.empty()) {
+        *error = "'tap-text' wants: tap-text TEXT";
         return false;
     }
+    const std::optional<Vec2> at = text_tap_spot(app, text, error);
+    if (!at) return false;
     app.input().queue_pointer(UiScriptState::kScriptFinger, *at, Input::kPointerDown);
     app.service<UiScriptState>().lift_next.push_back({UiScriptState::kScriptFinger, *at});
     app.script()->wait_frames(2);

@@ -2,6 +2,8 @@
 // The script commands that work the user interface: press, release, tap, tap-text, select,
 // slide and touch. The presenter registers them and drives their next-frame halves.
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,6 +31,10 @@ public:
 };
 
 void register_ui_commands();
+// Where a finger would tap to hit the visible words TEXT, as tap-text does: a label on or under a
+// control, a dropdown's caption, or an option of an open dropdown (drawing pixels, y down).
+// Nothing, with the reason in `error`, when no such control can be tapped now.
+std::optional<Vec2> text_tap_spot(App& app, const std::string& text, std::string* error);
 // At the start of a frame, before the script runs: fingers lifted by last frame's taps.
 void ui_script_poll(App& app);
 // After input is applied, before update: buttons released by last frame's taps.

@@ -1,6 +1,6 @@
 // The browser build's figures: time from page load to the first drawn menu frame, and the battle
-// frame time (the game's own work per frame, and the interval between frames), in headless
-// Chromium. Beside them, the desktop's: build/rel/bench/bench_start_scene and bench_battle_frame.
+// frame time (the game's own work per frame, and the interval between frames, the bot fighting),
+// in headless Chromium. Beside them, the desktop's: build/rel/bench/bench_start_scene and bench_battle_frame.
 // Usage: node bench/web_page.js [BUILD_DIR]   (a build from scripts/web build; default build/web)
 'use strict';
 const fs = require('fs');
@@ -28,30 +28,26 @@ async function main() {
       const line = await t.waitFor('the first frame', () => s.console.find((l) => l.startsWith('edgewise: first frame after')));
       return Number(/after (\d+)/.exec(line)[1]);
     };
-    await s.send('Page.navigate', { url });
+    // The bot fights, so that the frames measured are those of a duel under way.
+    await s.send('Page.navigate', { url: url + '?--autoplay=sharp' });
     const firstVisit = await firstFrame();
-    await t.sleep(2000);
-    const tapAt = async (fx, fy, wait) => { await t.tap(s, 960 * fx, 540 * fy); await t.sleep(wait); };
-    await tapAt(0.68, 0.385, 1500);  // English
-    await tapAt(0.5, 0.645, 1000);   // the welcome's Close
-    await tapAt(0.5, 0.375, 1000);   // To battle
-    await tapAt(0.625, 0.836, 5000); // Continue, then let the duel settle
+    for (const text of ['English', 'Close', 'To battle', 'Continue']) await t.tapText(s, text);
+    await t.sleep(5000);  // the duel's start settles
     await s.eval('Module.edgewiseFrameTimes.length = 0; Module.edgewiseFrameGaps.length = 0');
     await t.sleep(5000);
     const work = await s.eval('Module.edgewiseFrameTimes.slice()');
     const gaps = await s.eval('Module.edgewiseFrameGaps.slice()');
     // The second visit starts on the menu, as a returning player's does.
     s.console.length = 0;
-    await s.send('Page.reload');
+    await s.send('Page.navigate', { url });
     const menu = await firstFrame();
     console.log(`web: page load to the first drawn frame: ${firstVisit} ms (first visit, language table), ${menu} ms (menu)`);
     console.log(`web: battle frame, the game's work: ${stats(work)}`);
     console.log(`web: battle frame interval: ${stats(gaps)}`);
     console.log('desktop: build/rel/bench/bench_start_scene and build/rel/bench/bench_battle_frame give the same figures natively');
-    const ended = new Promise((r) => proc.on('exit', r));
-    proc.kill();
-    await ended;
+    s.close();
   } finally {
+    await t.stop(proc);
     server.close();
     fs.rmSync(profile, { recursive: true, force: true });
   }

@@ -1,6 +1,8 @@
 // Plays the real page in headless Chromium through its DevTools protocol: it loads, the language
-// table appears, taps choose English and start a battle, a screenshot shows the fighters, and a
-// reload keeps the chosen language and the gold. Usage: node page_test.js BUILD_DIR
+// table appears, taps choose English and start a battle, a screenshot shows the fighters, the bot
+// (an address option) wins the battle, and a reload keeps the chosen language and the gold won.
+// The taps find their controls through the page's hook into the game's layout, by the words they
+// show. Usage: node page_test.js BUILD_DIR
 'use strict';
 const http = require('http');
 const fs = require('fs');
@@ -15,11 +17,31 @@ const buildDir = path.resolve(process.argv[2] || 'build/web');
 const chromium = process.env.CHROMIUM || 'chromium';
 const width = 1280, height = 720;
 
+// Bounds on every wait: generous for a machine under load, yet a hung browser ends the run.
+const limits = {
+  start: 120000,      // the page loads and the game's first frames run
+  control: 45000,     // a control appears on the screen and can be tapped
+  battle: 180000,     // a level-1 battle of the bot ends (20 to 40 s of game time)
+  answer: 60000,      // one DevTools call
+  whole: 15 * 60000,  // the whole test
+};
+
 function fail(message) {
-  console.error('page test: ' + message);
-  process.exitCode = 1;
-  throw new Error(message);
+  const e = new Error(message);
+  e.pageTest = true;
+  throw e;
 }
+
+// Chromium runs in a process group of its own, so that its helpers end with it however the test
+// ends (failure, a timeout, Ctrl+C).
+const browsers = new Set();
+function killBrowsers(signal = 'SIGKILL') {
+  for (const proc of browsers) {
+    try { process.kill(-proc.pid, signal); } catch (e) { /* already gone */ }
+  }
+}
+process.on('exit', () => killBrowsers());
+for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => { killBrowsers(); process.exit(130); });
 
 // --- a static server for the build folder, on the loopback only ---
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
@@ -38,26 +60,40 @@ function serve(dir = buildDir) {
 function launch(profile) {
   const proc = spawn(chromium, ['--headless=new', '--no-sandbox', '--disable-gpu', '--mute-audio',
     '--autoplay-policy=no-user-gesture-required', `--user-data-dir=${profile}`, `--window-size=${width},${height}`,
-    '--remote-debugging-port=0', '--remote-debugging-address=127.0.0.1', 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
+    '--remote-debugging-port=0', '--remote-debugging-address=127.0.0.1', 'about:blank'],
+  { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
+  browsers.add(proc);
+  proc.log = '';
+  proc.on('exit', () => browsers.delete(proc));
   return new Promise((resolve, reject) => {
-    let text = '';
-    const timer = setTimeout(() => reject(new Error('chromium did not start')), 30000);
+    const timer = setTimeout(() => { stop(proc); reject(new Error(`chromium did not start within ${limits.start / 1000} s`)); }, limits.start);
+    proc.on('error', (e) => { clearTimeout(timer); reject(new Error(`cannot start ${chromium}: ${e.message}`)); });
     proc.stderr.on('data', (d) => {
-      text += d;
-      const m = /DevTools listening on (ws:\/\/[^\s]+)/.exec(text);
+      proc.log = (proc.log + d).slice(-4000);
+      const m = /DevTools listening on (ws:\/\/[^\s]+)/.exec(proc.log);
       if (m) { clearTimeout(timer); resolve({ proc, browserUrl: m[1] }); }
     });
-    proc.on('exit', () => reject(new Error('chromium ended: ' + text.slice(-500))));
+    proc.on('exit', (code, signal) => { clearTimeout(timer); reject(new Error(`chromium ended (${signal || code}): ${proc.log.slice(-500)}`)); });
   });
+}
+// Ends Chromium and its helpers: politely, then for sure.
+async function stop(proc) {
+  if (!browsers.has(proc)) return;
+  const ended = new Promise((r) => proc.once('exit', r));
+  try { process.kill(-proc.pid, 'SIGTERM'); } catch (e) { return; }
+  const timer = setTimeout(() => { try { process.kill(-proc.pid, 'SIGKILL'); } catch (e) { /* gone */ } }, 5000);
+  await ended;
+  clearTimeout(timer);
 }
 
 class Session {
   constructor(ws) {
-    this.ws = ws; this.next = 1; this.pending = new Map(); this.console = []; this.listeners = [];
+    this.ws = ws; this.next = 1; this.pending = new Map(); this.console = [];
     ws.onmessage = (e) => {
       const msg = JSON.parse(e.data);
       if (msg.id && this.pending.has(msg.id)) {
-        const { resolve, reject } = this.pending.get(msg.id);
+        const { resolve, reject, timer } = this.pending.get(msg.id);
+        clearTimeout(timer);
         this.pending.delete(msg.id);
         if (msg.error) reject(new Error(JSON.stringify(msg.error))); else resolve(msg.result);
       } else if (msg.method === 'Runtime.consoleAPICalled') {
@@ -68,21 +104,34 @@ class Session {
         this.console.push('EXCEPTION ' + JSON.stringify(msg.params.exceptionDetails).slice(0, 400));
       }
     };
+    ws.onclose = () => {
+      for (const { reject, timer } of this.pending.values()) { clearTimeout(timer); reject(new Error('the DevTools connection closed (did chromium end?)')); }
+      this.pending.clear();
+    };
   }
   send(method, params = {}) {
     const id = this.next++;
     this.ws.send(JSON.stringify({ id, method, params }));
-    return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject }));
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => {
+        this.pending.delete(id);
+        reject(new Error(`chromium did not answer ${method} within ${limits.answer / 1000} s`));
+      }, limits.answer);
+      this.pending.set(id, { resolve, reject, timer });
+    });
   }
+  // The value of a page expression; throws what the page threw.
   async eval(expr) {
     const r = await this.send('Runtime.evaluate', { expression: expr, returnByValue: true, awaitPromise: true });
+    if (r.exceptionDetails) throw new Error(r.exceptionDetails.exception ? r.exceptionDetails.exception.description : r.exceptionDetails.text);
     return r.result.value;
   }
+  close() { this.ws.close(); }
 }
 
 async function openPage(browserUrl) {
   const port = new URL(browserUrl).port;
-  const list = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
+  const list = await (await fetch(`http://127.0.0.1:${port}/json/list`, { signal: AbortSignal.timeout(limits.answer) })).json();
   const page = list.find((t) => t.type === 'page');
   const ws = new WebSocket(page.webSocketDebuggerUrl);
   await new Promise((resolve, reject) => { ws.onopen = resolve; ws.onerror = reject; });
@@ -93,14 +142,22 @@ async function openPage(browserUrl) {
 }
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-async function waitFor(what, test, ms = 30000) {
+// Polls `test` until it gives a true value; a test that throws (the page is between two loads)
+// counts as not yet. `why` says what was seen last, for the failure message.
+async function waitFor(what, test, ms = limits.control, why = () => '') {
   const end = Date.now() + ms;
+  let error = '';
   while (Date.now() < end) {
-    const v = await test();
-    if (v) return v;
+    try {
+      const v = await test();
+      if (v) return v;
+    } catch (e) {
+      error = e.message;
+    }
     await sleep(100);
   }
-  fail('timed out waiting for ' + what);
+  const seen = why() || error;
+  fail(`timed out after ${ms / 1000} s waiting for ${what}${seen ? ' (last seen: ' + seen + ')' : ''}`);
 }
 
 // --- pictures: decode the PNG screenshot (8-bit RGB/RGBA, no interlace) ---
@@ -176,62 +233,145 @@ async function tap(s, x, y) {
   await s.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await sleep(250);
 }
+// Where the game's own layout puts the control showing TEXT, once it can be tapped (CSS pixels).
+async function spotOf(s, text) {
+  let last = '';
+  return waitFor(`a control showing "${text}"`, async () => {
+    const r = await s.eval(`Module.edgewiseTapSpot(${JSON.stringify(text)})`);
+    if (r && !r.error) return r;
+    last = r ? r.error : '';
+    return null;
+  }, limits.control, () => last);
+}
+async function tapText(s, text) {
+  const spot = await spotOf(s, text);
+  await tap(s, spot.x, spot.y);
+}
+// The game's --dump of this moment, and the objects in it whose path ends with `tail`.
+const dump = (s) => s.eval('Module.edgewiseDump()');
+const objectsAt = (d, tail) => d.objects.filter((o) => o.path === tail || o.path.endsWith('/' + tail));
+// The number a label at `tail` shows (the gold, "1,234" or "1234"), or null when none is seen.
+function shownNumber(d, tail) {
+  const o = objectsAt(d, tail).find((x) => x.active && x.components.Label);
+  return o ? Number(o.components.Label.text.replace(/[^0-9]/g, '')) : null;
+}
+const showsText = (d, text) => d.objects.some((o) => o.active && o.components.Label && o.components.Label.text === text);
 
-module.exports = { serve, launch, openPage, waitFor, screenshot, colourCount, tap, sleep, fail, width, height };
+module.exports = { serve, launch, stop, openPage, waitFor, screenshot, colourCount, tap, spotOf, tapText, dump, sleep, fail, limits, width, height };
+
+const started = (s) => s.console.some((l) => l.startsWith('edgewise: started'));
+
+// Waits for the bot to win the battle on the screen and returns the dump of that moment. On a
+// slow machine the browser's long frames can cost the bot a battle: then it fights again.
+async function winBattle(s) {
+  for (let attempt = 1; attempt <= 3; attempt++) {
+    if (attempt > 1) {
+      console.log(`page test: the bot lost battle ${attempt - 1}; it fights again`);
+      await tapText(s, 'To battle');
+      await tapText(s, 'Continue');
+      await waitFor('the battle scene', async () => (await dump(s)).scene_name === 'battle');
+    }
+    let state = '';
+    const end = await waitFor('the battle to end', async () => {
+      const d = await dump(s);
+      const man = d.objects.map((o) => o.components.Scene_manager).find((m) => m);
+      if (!man) return d.scene_name !== 'battle' ? { lost: true } : null;
+      state = `enemies left ${man.enemies_left}, gold ${man.gold}`;
+      return man.won ? { won: d } : null;
+    }, limits.battle, () => state);
+    if (end.won) return end.won;
+  }
+  fail('the bot lost three battles in a row');
+}
+
+async function run(s, url, out) {
+  // A landscape phone at twice the pixels of its CSS size; full screen keeps the same size.
+  await s.send('Emulation.setDeviceMetricsOverride', { width: 960, height: 540, deviceScaleFactor: 2, mobile: true });
+  await s.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  // The bot plays the human fighter, so that the battle is won and pays gold to keep.
+  await s.send('Page.navigate', { url: url + '?--autoplay=sharp' });
+  await waitFor('the game to start', () => started(s), limits.start);
+  const english = await spotOf(s, 'English');
+  const languageTable = await screenshot(s, path.join(out, 'page-language.png'));
+  const canvasWidth = await s.eval('Module.canvas.width');
+  if (canvasWidth !== 1920) fail('the canvas is not drawn at the device pixel ratio: ' + canvasWidth + ' pixels wide');
+  if (colourCount(languageTable) < 50) fail('the first screen is blank');
+  await tap(s, english.x, english.y);
+  await tapText(s, 'Close');  // the welcome
+  await tapText(s, 'To battle');
+  await sleep(500);
+  const setup = await screenshot(s, path.join(out, 'page-setup.png'));
+  await tapText(s, 'Continue');
+  let scene = '';
+  await waitFor('the battle scene', async () => (scene = (await dump(s)).scene_name) === 'battle', limits.control,
+    () => 'scene ' + scene);
+  await sleep(4000);
+  const battle = await screenshot(s, path.join(out, 'page-battle.png'));
+  if (similar(battle, setup) || colourCount(battle) < 50) fail('no battle on the screen after Continue');
+  if (!hasFighters(battle)) fail('the battle shows no fighters');
+
+  const won = await winBattle(s);
+  const gold = shownNumber(won, 'HUD/gold/amount');
+  if (!(gold > 0)) fail(`the won battle shows no gold earned (the HUD shows ${gold})`);
+  await screenshot(s, path.join(out, 'page-won.png'));
+  // The win's commits write the saves back; let the last write finish before the page goes.
+  await waitFor('the saves to be written', async () => !(await s.eval('Module.edgewiseSaving()')), limits.control);
+
+  const thrown = () => {
+    const errors = s.console.filter((l) => l.startsWith('EXCEPTION'));
+    if (errors.length) fail(errors.join('\n'));
+  };
+  thrown();
+  s.console.length = 0;
+  await s.send('Page.navigate', { url });
+  await waitFor('the game to start again', () => started(s), limits.start);
+  // The menu in English with the gold kept, and no language table asking again.
+  const again = await waitFor('the menu after the reload', async () => {
+    const d = await dump(s);
+    return shownNumber(d, 'Menu/Gold/Amount') !== null ? d : null;
+  }, limits.control);
+  await sleep(500);
+  await screenshot(s, path.join(out, 'page-menu.png'));
+  const lost = [];
+  if (objectsAt(again, 'select_lang_tbl').some((o) => o.active)) lost.push('the language table asks again');
+  else if (!showsText(again, 'To battle')) lost.push('the menu is not in English');
+  const goldAgain = shownNumber(again, 'Menu/Gold/Amount');
+  if (goldAgain !== gold) lost.push(`the menu shows ${goldAgain} gold, not the ${gold} the battle left`);
+  if (lost.length) fail('after a reload ' + lost.join('; '));
+  thrown();
+}
 
 async function main() {
+  const watchdog = setTimeout(() => {
+    console.error(`page test: FAILED: gave up after ${limits.whole / 1000} s`);
+    killBrowsers();
+    process.exit(1);
+  }, limits.whole);
   const server = await serve();
   const url = `http://127.0.0.1:${server.address().port}/index.html`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'edgewise-page-'));
+  process.on('exit', () => fs.rmSync(profile, { recursive: true, force: true }));
   const out = path.join(buildDir, 'page-test');
   fs.mkdirSync(out, { recursive: true });
-  const { proc, browserUrl } = await launch(profile);
+  let proc = null, s = null;
   try {
-    const s = await openPage(browserUrl);
-    // A landscape phone at twice the pixels of its CSS size; full screen keeps the same size.
-    await s.send('Emulation.setDeviceMetricsOverride', { width: 960, height: 540, deviceScaleFactor: 2, mobile: true });
-    await s.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-    await s.send('Page.navigate', { url });
-    await waitFor('the game to start', () => s.console.some((l) => l.startsWith('edgewise: started')));
-    await sleep(3000);
-    // Taps land at fractions of the page, the way the screens lay out at any size.
-    const tapAt = async (fx, fy, wait) => {
-      await tap(s, 960 * fx, 540 * fy);
-      await sleep(wait);
-    };
-    const languageTable = await screenshot(s, path.join(out, 'page-language.png'));
-    const canvasWidth = await s.eval('Module.canvas.width');
-    if (canvasWidth !== 1920) fail('the canvas is not drawn at the device pixel ratio: ' + canvasWidth + ' pixels wide');
-    if (colourCount(languageTable) < 50) fail('the first screen is blank');
-    await tapAt(0.68, 0.385, 1500);  // English
-    await tapAt(0.5, 0.645, 1000);   // the welcome's Close
-    const menu = await screenshot(s, path.join(out, 'page-menu.png'));
-    if (similar(menu, languageTable)) fail('tapping English left the language table up');
-    await tapAt(0.5, 0.375, 1000);   // To battle
-    const setup = await screenshot(s, path.join(out, 'page-setup.png'));
-    if (similar(setup, menu)) fail('To battle opened nothing');
-    await tapAt(0.625, 0.836, 0);    // Continue
-    await sleep(5000);
-    const battle = await screenshot(s, path.join(out, 'page-battle.png'));
-    if (similar(battle, menu) || similar(battle, setup) || colourCount(battle) < 50) fail('no battle on the screen after Continue');
-    if (!hasFighters(battle)) fail('the battle shows no fighters');
-    // Leaving the page stores the saves; the reload must come back to the menu in English.
-    await s.eval("document.dispatchEvent(new Event('visibilitychange')); new Promise(r => setTimeout(r, 1000))");
-    s.console.length = 0;
-    await s.send('Page.reload');
-    await waitFor('the game to start again', () => s.console.some((l) => l.startsWith('edgewise: started')));
-    await sleep(3000);
-    const again = await screenshot(s, path.join(out, 'page-reloaded.png'));
-    if (!similar(again, menu)) fail('after a reload the page does not show the English menu with the same gold');
-    const errors = s.console.filter((l) => l.startsWith('EXCEPTION'));
-    if (errors.length) fail(errors.join('\n'));
+    const browser = await launch(profile);
+    proc = browser.proc;
+    s = await openPage(browser.browserUrl);
+    await run(s, url, out);
     console.log('page test: passed (screens in ' + out + ')');
+  } catch (e) {
+    process.exitCode = 1;
+    console.error('page test: FAILED: ' + (e.pageTest ? e.message : e.stack || e));
+    if (s) {
+      await screenshot(s, path.join(out, 'page-failure.png')).then(() => console.error('  the screen then: ' + path.join(out, 'page-failure.png')), () => {});
+      if (s.console.length) console.error('  the page\'s last lines:\n    ' + s.console.slice(-15).join('\n    '));
+    }
   } finally {
-    const ended = new Promise((r) => proc.on('exit', r));
-    proc.kill();
-    await ended;
+    clearTimeout(watchdog);
+    if (s) s.close();
+    if (proc) await stop(proc);
     server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
 }
-if (require.main === module) main().catch((e) => { console.error(e.stack || e); process.exitCode = 1; });
+if (require.main === module) main();

@@ -322,6 +322,7 @@ async function run(s, url, out) {
     if (errors.length) fail(errors.join('\n'));
   };
   thrown();
+  // Loaded again without the bot in the address, as a returning player opens the page.
   s.console.length = 0;
   await s.send('Page.navigate', { url });
   await waitFor('the game to start again', () => started(s), limits.start);

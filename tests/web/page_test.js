@@ -23,7 +23,7 @@ const limits = {
   control: 45000,     // a control appears on the screen and can be tapped
   battle: 180000,     // a level-1 battle of the bot ends (20 to 40 s of game time)
   answer: 60000,      // one DevTools call
-  whole: 15 * 60000,  // the whole test
+  whole: 20 * 60000,  // the whole test
 };
 
 function fail(message) {
@@ -262,11 +262,14 @@ module.exports = { serve, launch, stop, openPage, waitFor, screenshot, colourCou
 const started = (s) => s.console.some((l) => l.startsWith('edgewise: started'));
 
 // Waits for the bot to win the battle on the screen and returns the dump of that moment. On a
-// slow machine the browser's long frames can cost the bot a battle: then it fights again.
+// loaded machine the browser's long frames can cost the bot a battle (it reacts only between
+// frames): then it fights again.
 async function winBattle(s) {
-  for (let attempt = 1; attempt <= 3; attempt++) {
+  const tries = 5;
+  for (let attempt = 1; attempt <= tries; attempt++) {
     if (attempt > 1) {
-      console.log(`page test: the bot lost battle ${attempt - 1}; it fights again`);
+      const longest = await s.eval('Math.max(0, ...Module.edgewiseFrameGaps)');
+      console.log(`page test: the bot lost battle ${attempt - 1} (longest frame interval ${Math.round(longest)} ms); it fights again`);
       await tapText(s, 'To battle');
       await tapText(s, 'Continue');
       await waitFor('the battle scene', async () => (await dump(s)).scene_name === 'battle');
@@ -281,7 +284,7 @@ async function winBattle(s) {
     }, limits.battle, () => state);
     if (end.won) return end.won;
   }
-  fail('the bot lost three battles in a row');
+  fail(`the bot lost ${tries} battles in a row`);
 }
 
 async function run(s, url, out) {

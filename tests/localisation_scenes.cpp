@@ -25,8 +25,12 @@ const char* const kChoices[] = {"Русский", "Українська", "Engli
 constexpr int kEnglish = 2;
 
 // Labels that read the same in every language on purpose: the language table names each
-// language in its own words.
-bool same_in_every_language(const std::string& path) { return path.find("select_lang_tbl/") != std::string::npos; }
+// language in its own words, and the bars and upper block panels show the scene's own text.
+bool same_in_every_language(const std::string& path) {
+    for (const char* fixed : {"select_lang_tbl/", "tutorial_tables/bars/", "tutorial_tables/upper block/"})
+        if (path.find(fixed) != std::string::npos) return true;
+    return false;
+}
 
 std::string path_of(const ew::SceneObject& o) {
     std::string p = o.name;

@@ -13,15 +13,13 @@
 std::span<const lang_file::Target<Text_manager>> Text_manager::keys() {
     using M = Text_manager;
     using T = lang_file::Target<M>;
-    static const std::array<T, 15> table = {{
+    static const std::array<T, 13> table = {{
         T{"player_name", {&M::player_name}},
         T{"enemy_name", {&M::enemy_name}},
         T{"close", {}, &M::close_btn},
         T{"to_menu", {&M::to_menu_win_txt}, &M::to_menu},
         T{"pause", {}, &M::pause_title},
         T{"cont", {}, &M::cont_btn},
-        T{"bars_help_msg", {}, &M::bars_help_msg},
-        T{"upper_block_help_msg", {}, &M::upper_block_help_msg},
         T{"lower_block_help_msg", {}, &M::lower_block_help_msg},
         T{"throw_help_msg", {}, &M::throw_help_msg},
         T{"kick_help_msg", {}, &M::kick_help_msg},

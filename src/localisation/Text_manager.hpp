@@ -25,7 +25,7 @@ public:
     std::string to_menu;
     std::string pause_title;  // from "pause"
     std::string cont_btn;  // from "cont"
-    // The scene's texts until the file gives its own.
+    // The same in every language: never read from a file. The scene may set its own.
     std::string bars_help_msg = battle_texts::bars_help_msg;
     std::string upper_block_help_msg = battle_texts::upper_block_help_msg;
     std::string lower_block_help_msg;
@@ -45,7 +45,7 @@ public:
     // The one on the scene's "Logic" object, or null when the scene has none.
     static const Text_manager* of_scene(const ew::Scene& scene);
 
-    // The keys in the order they are tried (15).
+    // The keys in the order they are tried (13).
     static std::span<const lang_file::Target<Text_manager>> keys();
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
-// What the bars and upper block panels say when the language file has no text of its own for
-// them: the scene gives these to Text_manager before the file is read.
+// Battle-scene texts that are the same in every language: the scene gives them to Text_manager
+// instead of the language files.
 namespace battle_texts {
 
 inline constexpr const char* bars_help_msg =

@@ -354,7 +354,14 @@ async function main() {
   const server = await serve();
   const url = `http://127.0.0.1:${server.address().port}/index.html`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'edgewise-page-'));
-  process.on('exit', () => fs.rmSync(profile, { recursive: true, force: true }));
+  // Chromium's helper processes may still be writing the profile just after the browser ended.
+  process.on('exit', () => {
+    try {
+      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    } catch (e) {
+      console.warn(`page test: could not remove the browser profile ${profile}: ${e.message}`);
+    }
+  });
   const out = path.join(buildDir, 'page-test');
   fs.mkdirSync(out, { recursive: true });
   let proc = null, s = null;

@@ -307,6 +307,11 @@ bool App::run_one_frame() {
     last_frame_ = loop_.frame_limit >= 0 && loop_.frames + 1 >= loop_.frame_limit;
     step_frame(dt);
     ++loop_.frames;
+    if (loop_.frames == 1) {
+        // For start-up timing from outside: the steady clock is the same in every process.
+        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
+        log_info("first frame done at " + std::to_string(us) + " us of the steady clock");
+    }
 #ifndef __EMSCRIPTEN__
     if (!options_.headless) {
         // Asked every frame: the window may move to another display.

@@ -55,6 +55,7 @@ TEST(CommandLine, ScriptErrorsNameTheLine) {
              {"in-scene first frames 1\n", "script line 1: 'in-scene' wants: in-scene INDEX COMMAND"},
              // Checked even where the scene does not match.
              {"frames 1\nin-scene 1 fly away\n", "script line 2: unknown command 'fly'"},
+             {"in-scene 0 in-scene 0 frames 1\n", "script line 1: 'in-scene' holds one command"},
          }) {
         dir.write("s.txt", c.script);
         const auto r = run_game({"--headless", "--data-dir", dir.file("data"), "--script", dir.file("s.txt")});

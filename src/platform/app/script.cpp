@@ -178,6 +178,10 @@ bool ScriptRunner::run_line(App& app, const Line& line, std::string* error) {
             *error = "unknown command '" + inner.command + "'";
             return false;
         }
+        if (inner.command == "in-scene") {  // one scene a line; nesting would only recurse
+            *error = "'in-scene' holds one command, not another 'in-scene'";
+            return false;
+        }
         if (app.active_scene_index() != static_cast<int>(index)) return true;
         return run_line(app, inner, error);
     }

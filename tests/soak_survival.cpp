@@ -104,15 +104,16 @@ std::vector<SoakRow> soak_rows(const std::string& output) {
     return rows;
 }
 
-// The soak itself, ten game minutes of it: the fighter in the best kit falls once in them (seed
-// 7), the game goes back to the menu, and the script's lines start a new run from there. The
-// new run holds no more than the first did: objects, timed sequences and memory.
+// The soak itself, twelve game minutes of it: the fighter in the best kit falls in them (seed 7:
+// after some 6 minutes; the sharp bot in that kit has lasted 6-8 minutes at every seed tried), the
+// game goes back to the menu, and the script's lines start a new run from there. The new run
+// holds no more than the first did: objects, timed sequences and memory.
 TEST(Soak, AFallenFighterIsTakenBackIntoSurvivalAndTheNewRunHoldsNoMore) {
     const auto r = testing_support::run_program(
-        "bash", {std::string(EDGEWISE_TESTS_DIR) + "/../scripts/soak", "10", EDGEWISE_EXE, "30"});
+        "bash", {std::string(EDGEWISE_TESTS_DIR) + "/../scripts/soak", "12", EDGEWISE_EXE, "30"});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     const std::vector<SoakRow> rows = soak_rows(r.output);
-    ASSERT_EQ(rows.size(), 20u) << r.output;
+    ASSERT_EQ(rows.size(), 24u) << r.output;
     ASSERT_GE(rows.back().runs, 2) << "the fighter fell and a new run began: " << r.output;
     ASSERT_EQ(rows.back().scene, 1) << r.output;
     ASSERT_GT(rows.back().kills, 0) << "the new run is fought: " << r.output;

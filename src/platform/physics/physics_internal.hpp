@@ -124,6 +124,14 @@ private:
     std::vector<std::unique_ptr<Proxy>> proxies_;
     std::vector<std::unique_ptr<FreeTrigger>> free_;
     std::vector<FreeTrigger*> sweep_;  // free triggers by the left edge of their box
+    // A fixture of a body near the free triggers this step: its broad-phase box and its own.
+    struct NearFixture {
+        b2Fixture* fixture;
+        Collider* collider;
+        b2AABB fat;
+        b2AABB tight;
+    };
+    std::vector<NearFixture> near_;
     std::uint64_t step_ = 0;
     std::map<std::uint64_t, TouchPair> pairs_;
     bool pairs_dirty_ = false;

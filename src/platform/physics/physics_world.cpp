@@ -370,31 +370,45 @@ void PhysicsState::touch_tested(Collider* a, Collider* b) {
 
 void PhysicsState::test_free() {
     ++step_;
-    struct Query : b2QueryCallback {
-        Query(PhysicsState* s, FreeTrigger* f) : state(s), self(f) {}
-        PhysicsState* state;
-        FreeTrigger* self;
-        // Box2D's broad phase: fixtures of bodies.
-        bool ReportFixture(b2Fixture* fixture) override {
-            Collider* other = collider_of(fixture);
-            Collider& me = *self->collider;
-            if (!other || &other->object() == &me.object() || !filter_passes(me.group_, fixture->GetFilterData()))
+    // Box2D's broad phase is asked once for the fixtures near any free trigger; each trigger then
+    // meets those whose fat box overlaps its own, as a query of its own box would report them.
+    near_.clear();
+    if (!free_.empty()) {
+        b2AABB all = free_.front()->aabb;
+        for (auto& f : free_) all.Combine(f->aabb);
+        struct Gather {
+            const b2BroadPhase* broad;
+            std::vector<NearFixture>* out;
+            bool QueryCallback(int32 proxy_id) {
+                const auto* proxy = static_cast<const b2FixtureProxy*>(broad->GetUserData(proxy_id));
+                b2Fixture* f = proxy->fixture;
+                NearFixture n{f, collider_of(f), broad->GetFatAABB(proxy_id), {}};
+                if (n.collider) {
+                    f->GetShape()->ComputeAABB(&n.tight, f->GetBody()->GetTransform(), 0);
+                    out->push_back(n);
+                }
                 return true;
-            const b2Transform& xf = fixture->GetBody()->GetTransform();
-            b2AABB box;
-            fixture->GetShape()->ComputeAABB(&box, xf, 0);
-            if (!aabbs_near(box, self->aabb)) return true;
+            }
+        };
+        const b2BroadPhase& broad = world.GetContactManager().m_broadPhase;
+        Gather gather{&broad, &near_};
+        broad.Query(&gather, all);
+    }
+    for (auto& fp : free_) {
+        FreeTrigger& self = *fp;
+        Collider& me = *self.collider;
+        for (const NearFixture& n : near_) {
+            if (!b2TestOverlap(n.fat, self.aabb)) continue;
+            if (&n.collider->object() == &me.object() || !filter_passes(me.group_, n.fixture->GetFilterData())) continue;
+            if (!aabbs_near(n.tight, self.aabb)) continue;
+            const b2Shape* shape = n.fixture->GetShape();
+            const b2Transform& xf = n.fixture->GetBody()->GetTransform();
             // A polygon goes first against a circle, as Box2D orders such a contact.
-            const bool overlap = self->is_box || fixture->GetShape()->GetType() != b2Shape::e_polygon
-                                     ? b2TestOverlap(&self->shape(), 0, fixture->GetShape(), 0, self->xf, xf)
-                                     : b2TestOverlap(fixture->GetShape(), 0, &self->shape(), 0, xf, self->xf);
-            if (overlap) state->touch_tested(&me, other);
-            return true;
+            const bool overlap = self.is_box || shape->GetType() != b2Shape::e_polygon
+                                     ? b2TestOverlap(&self.shape(), 0, shape, 0, self.xf, xf)
+                                     : b2TestOverlap(shape, 0, &self.shape(), 0, xf, self.xf);
+            if (overlap) touch_tested(&me, n.collider);
         }
-    };
-    for (auto& f : free_) {
-        Query q(this, f.get());
-        world.QueryAABB(&q, f->aabb);
     }
     // Among themselves: sorted by the left edge (almost sorted already from the last step), each
     // box meets only those that start before it ends.

@@ -275,6 +275,35 @@ TEST(AnimFiles, MalformedFilesAreRejectedWithTheFileAndTheEntry) {
     }
 }
 
+// The balance runs keep what one battle parsed for the next; other runs read the files anew,
+// since a file may change between two runs of one process (as here).
+TEST(AnimFiles, ParsedFilesAreKeptAcrossRunsOnlyWhileAskedTo) {
+    testing_support::TempDir assets;
+    assets.write("ctl.xml", kGoodController);
+    assets.write("ok.xml", kOkClip);
+    ew::AppOptions o;
+    o.assets_dir = assets.path();
+    auto length_in_a_fresh_run = [&] {
+        testing_support::TestApp app(o);
+        auto c = app->service<AnimLibrary>().controller("ctl.xml");
+        EXPECT_TRUE(c);
+        return c ? c->find_state("a")->clip->length : -1.0f;
+    };
+    const std::string longer = R"(<clip name="ok" length="2"><track path="body"><key t="0" x="1"/></track></clip>)";
+
+    EXPECT_FLOAT_EQ(length_in_a_fresh_run(), 1.0f);
+    assets.write("ok.xml", longer);
+    EXPECT_FLOAT_EQ(length_in_a_fresh_run(), 2.0f) << "off by default: each run reads the files";
+
+    AnimLibrary::keep_for_process(true);
+    assets.write("ok.xml", kOkClip);
+    EXPECT_FLOAT_EQ(length_in_a_fresh_run(), 1.0f);
+    assets.write("ok.xml", longer);
+    EXPECT_FLOAT_EQ(length_in_a_fresh_run(), 1.0f) << "kept from the run before";
+    AnimLibrary::keep_for_process(false);
+    EXPECT_FLOAT_EQ(length_in_a_fresh_run(), 2.0f) << "turned off, the kept files are forgotten";
+}
+
 TEST(AnimFiles, AnAnimatorWithABadFileKeepsItsBindPose) {
     testing_support::TempDir assets;
     assets.write("bad.xml", R"(<controller><state name="a" clip="nope.xml"/></controller>)");

@@ -11,7 +11,9 @@
 #include "common/scene_names.hpp"
 #include "control/Difficulty.hpp"
 #include "persistence/transfer_items.hpp"
+#include "platform/anim/controller.hpp"
 #include "platform/app/app.hpp"
+#include "platform/audio/audio_backend.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/statics.hpp"
@@ -54,6 +56,9 @@ bool run_battle(const Battle_setup& setup, Battle_result& out, std::string* erro
     }
     ew::statics::reset_all();
     ew::logging::set_echo(false);
+    // The packaged files are the same for every battle: parsed once for the process.
+    ew::AnimLibrary::keep_for_process(true);
+    ew::AudioBackend::keep_for_process(true);
     ew::AppOptions options;
     options.headless = true;
     options.data_dir = folder.path + "/data";

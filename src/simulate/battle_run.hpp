@@ -39,7 +39,8 @@ struct Battle_result {
 // Game seconds after which a battle counts as undecided.
 inline constexpr double kTimeLimit = 900;
 
-// Runs one battle in this process. False, with a message, when the game could not start.
+// Runs one battle in this process. False, with a message, when the game could not start. The
+// animation files and sound lengths it parses are kept for the process's later battles.
 bool run_battle(const Battle_setup& setup, Battle_result& out, std::string* error);
 
 }  // namespace simulate

@@ -283,28 +283,82 @@ std::shared_ptr<const Controller> load_controller(Assets& assets, std::string_vi
     return load_controller_with(assets, path, loader, error);
 }
 
+namespace {
+// The files kept across runs, by assets folder and packaged path.
+struct Kept {
+    bool on = false;
+    std::map<std::string, std::shared_ptr<const Clip>, std::less<>> clips;
+    std::map<std::string, std::shared_ptr<const Controller>, std::less<>> controllers;
+};
+Kept& kept() {
+    static Kept k;
+    return k;
+}
+std::string kept_key(App& app, std::string_view path) {
+    return app.assets().root() + '\n' + std::string(path);
+}
+}  // namespace
+
+void AnimLibrary::keep_for_process(bool on) {
+    Kept& k = kept();
+    k.on = on;
+    if (!on) {
+        k.clips.clear();
+        k.controllers.clear();
+    }
+}
+
+std::shared_ptr<const Clip> AnimLibrary::kept_clip(const std::string& path) const {
+    const Kept& k = kept();
+    if (!k.on) return nullptr;
+    auto it = k.clips.find(kept_key(app_, path));
+    return it == k.clips.end() ? nullptr : it->second;
+}
+
+void AnimLibrary::keep(const std::string& path, const std::shared_ptr<const Clip>& c) const {
+    if (kept().on) kept().clips.emplace(kept_key(app_, path), c);
+}
+
 std::shared_ptr<const Clip> AnimLibrary::clip(std::string_view path, std::string* error) {
     if (auto it = clips_.find(path); it != clips_.end()) return it->second;
-    auto c = load_clip(app_.assets(), path, error);
-    if (c) clips_.emplace(std::string(path), c);
+    const std::string key(path);
+    auto c = kept_clip(key);
+    if (!c) {
+        c = load_clip(app_.assets(), path, error);
+        if (c) keep(key, c);
+    }
+    if (c) clips_.emplace(key, c);
     return c;
 }
 
 std::shared_ptr<const Controller> AnimLibrary::controller(std::string_view path, std::string* error) {
     if (auto it = controllers_.find(path); it != controllers_.end()) return it->second;
+    Kept& k = kept();
+    if (k.on)
+        if (auto it = k.controllers.find(kept_key(app_, path)); it != k.controllers.end()) {
+            controllers_.emplace(std::string(path), it->second);
+            return it->second;
+        }
     auto loader = [this](const std::string& clip_path, std::string* err) -> std::shared_ptr<const Clip> {
         if (auto it = clips_.find(clip_path); it != clips_.end()) return it->second;
-        auto text = app_.assets().read(clip_path);
-        if (!text) {
-            if (err) *err = clip_path + ": file: cannot be read";
-            return nullptr;
+        auto c = kept_clip(clip_path);
+        if (!c) {
+            auto text = app_.assets().read(clip_path);
+            if (!text) {
+                if (err) *err = clip_path + ": file: cannot be read";
+                return nullptr;
+            }
+            c = parse_clip(*text, clip_path, err);
+            if (c) keep(clip_path, c);
         }
-        auto c = parse_clip(*text, clip_path, err);
         if (c) clips_.emplace(clip_path, c);
         return c;
     };
     auto c = load_controller_with(app_.assets(), path, loader, error);
-    if (c) controllers_.emplace(std::string(path), c);
+    if (c) {
+        controllers_.emplace(std::string(path), c);
+        if (k.on) k.controllers.emplace(kept_key(app_, path), c);
+    }
     return c;
 }
 

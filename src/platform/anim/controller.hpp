@@ -108,7 +108,16 @@ public:
     std::shared_ptr<const Controller> controller(std::string_view path, std::string* error = nullptr);
     void clear();
 
+    // While on, what any run of this process parsed is kept for the later runs (the balance
+    // runs build the same battle hundreds of times from packaged files that do not change
+    // meanwhile). Off by default: tests rewrite their own files between runs. Turning it off
+    // forgets the kept files.
+    static void keep_for_process(bool on);
+
 private:
+    std::shared_ptr<const Clip> kept_clip(const std::string& path) const;
+    void keep(const std::string& path, const std::shared_ptr<const Clip>& c) const;
+
     App& app_;
     std::map<std::string, std::shared_ptr<const Clip>, std::less<>> clips_;
     std::map<std::string, std::shared_ptr<const Controller>, std::less<>> controllers_;

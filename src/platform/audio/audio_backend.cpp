@@ -15,7 +15,22 @@ namespace {
 constexpr std::size_t kHistoryKeep = 4096;
 
 int mixer_volume(float v) { return static_cast<int>(std::lround(AudioBackend::clamp_volume(v) * MIX_MAX_VOLUME)); }
+
+// Silent runs' clip lengths kept across runs, by assets folder and packaged path.
+struct Kept {
+    bool on = false;
+    std::map<std::string, double> lengths;
+};
+Kept& kept() {
+    static Kept k;
+    return k;
+}
 }  // namespace
+
+void AudioBackend::keep_for_process(bool on) {
+    kept().on = on;
+    if (!on) kept().lengths.clear();
+}
 
 AudioBackend::AudioBackend(App& app) : app_(app) {}
 
@@ -54,6 +69,13 @@ const AudioBackend::Clip& AudioBackend::clip(const std::string& path) {
     auto it = clips_.find(path);
     if (it != clips_.end()) return it->second;
     Clip c;
+    const std::string kept_key = app_.assets().root() + '\n' + path;
+    if (state_ != State::device && kept().on)
+        if (auto k = kept().lengths.find(kept_key); k != kept().lengths.end()) {
+            c.length = k->second;
+            c.ok = true;
+            return clips_.emplace(path, c).first->second;
+        }
     // Every failure is cached, so each bad path is logged once and not read again.
     const auto bytes = app_.assets().read(path);
     if (!bytes) {
@@ -74,6 +96,7 @@ const AudioBackend::Clip& AudioBackend::clip(const std::string& path) {
     } else if (const auto len = clip_length_seconds(*bytes)) {
         c.length = *len;
         c.ok = true;
+        if (kept().on) kept().lengths.emplace(kept_key, *len);
     } else {
         log_warn("audio: cannot read clip " + path + " (not a WAV or Ogg Vorbis file)");
     }

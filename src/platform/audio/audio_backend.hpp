@@ -44,6 +44,10 @@ public:
     // Clamps to 0..1; anything not a number is silence.
     static float clamp_volume(float v) { return v > 0 ? (v < 1 ? v : 1.0f) : 0.0f; }
 
+    // While on, the lengths of the clips a silent run read are kept for the later runs of this
+    // process (see AnimLibrary::keep_for_process). Turning it off forgets them.
+    static void keep_for_process(bool on);
+
     // True once a real device is in use (first play of a windowed run).
     bool device_open() const { return state_ == State::device; }
     bool silent() const { return state_ != State::device; }

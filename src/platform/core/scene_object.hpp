@@ -86,7 +86,7 @@ public:
     T* try_get() const {
         for (auto& c : components_)
             if (!c->removed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = as<T>(c.get())) return t;
         return nullptr;
     }
     // Like try_get, for components the scene data guarantees: a missing one is a scene-data fault
@@ -109,7 +109,7 @@ public:
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->removed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = as<T>(c.get())) out.push_back(t);
         return out;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -128,6 +128,15 @@ public:
 private:
     friend class Scene;
     friend class Component;
+    // A kind nothing derives from is told by its type alone, far cheaper than a cast that
+    // searches the class tree (lookups of a missing component run every step).
+    template <class T>
+    static T* as(Component* c) {
+        if constexpr (std::is_final_v<T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
     void attach(std::unique_ptr<Component> c);
     [[noreturn]] void missing_component(const std::type_info& type) const;
     void propagate_activation(bool becoming_active);

@@ -34,7 +34,7 @@ enum class BodyType {
 //
 // Before the body exists (a component added inside a template build), the setters store
 // their values and the body starts with them.
-class PhysicsBody : public Component {
+class PhysicsBody final : public Component {
 public:
     explicit PhysicsBody(BodyType type = BodyType::Dynamic) : type_(type) {}
 

@@ -86,6 +86,8 @@ void Scene::enable(Component& c) {
 void Scene::component_attached(Component& c) {
     components_.push_back(&c);
     unstarted_.push_back(&c);
+    updating_.push_back(&c);
+    fixed_updating_.push_back(&c);
     starts_pending_ = true;
     for (auto& k : kinds_)
         if (k && k->is(&c)) k->items.push_back(&c);
@@ -118,6 +120,8 @@ std::size_t Scene::next_kind_slot() {
 void Scene::forget_component(Component* c) {
     components_.erase(std::remove(components_.begin(), components_.end(), c), components_.end());
     unstarted_.erase(std::remove(unstarted_.begin(), unstarted_.end(), c), unstarted_.end());
+    std::erase(updating_, c);
+    std::erase(fixed_updating_, c);
     for (auto& k : kinds_)
         if (k) k->items.erase(std::remove(k->items.begin(), k->items.end(), c), k->items.end());
 }
@@ -272,20 +276,36 @@ void Scene::run_starts() {
 }
 
 void Scene::fixed_step() {
-    const std::size_t n = components_.size();
+    // What a fixed update adds waits for the next step.
+    const std::size_t n = fixed_updating_.size();
+    bool idle = false;
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c->no_fixed_update_ && c->started_ && c->active_and_enabled()) c->fixed_update();
+        Component* c = fixed_updating_[i];
+        if (c->no_fixed_update_) {
+            idle = true;
+        } else if (c->started_ && c->active_and_enabled()) {
+            c->fixed_update();
+            idle = idle || c->no_fixed_update_;
+        }
     }
+    if (idle) std::erase_if(fixed_updating_, [](const Component* c) { return c->no_fixed_update_; });
     for (SceneSystem* sys : systems_snapshot()) sys->fixed_step();
 }
 
 void Scene::update() {
-    const std::size_t n = components_.size();
+    // What an update adds waits for the next frame.
+    const std::size_t n = updating_.size();
+    bool idle = false;
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c->no_update_ && c->started_ && c->active_and_enabled()) c->update();
+        Component* c = updating_[i];
+        if (c->no_update_) {
+            idle = true;
+        } else if (c->started_ && c->active_and_enabled()) {
+            c->update();
+            idle = idle || c->no_update_;
+        }
     }
+    if (idle) std::erase_if(updating_, [](const Component* c) { return c->no_update_; });
     resume_routines();
     for (SceneSystem* sys : systems_snapshot()) sys->late_update();
 }
@@ -329,6 +349,8 @@ void Scene::flush_removals() {
         if (!gone.empty()) {
             std::erase_if(components_, [](Component* c) { return c->removed_; });
             std::erase_if(unstarted_, [](Component* c) { return c->removed_; });
+            std::erase_if(updating_, [](Component* c) { return c->removed_; });
+            std::erase_if(fixed_updating_, [](Component* c) { return c->removed_; });
             for (auto& k : kinds_)
                 if (k) std::erase_if(k->items, [](Component* c) { return c->removed_; });
             for (Component* c : gone) {

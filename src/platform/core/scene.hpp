@@ -175,6 +175,10 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;
     std::vector<Component*> unstarted_;  // attached, start not yet run; creation order
+    // Components not yet known to have the empty default update (fixed update), in creation
+    // order: the loops visit only these, and drop one once its default has run.
+    std::vector<Component*> updating_;
+    std::vector<Component*> fixed_updating_;
     mutable std::vector<std::unique_ptr<KindList>> kinds_;  // by kind_slot
     std::vector<Component*> pending_wake_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;

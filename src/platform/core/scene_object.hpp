@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -34,6 +35,15 @@ public:
     Vec2 inverse_transform_point(Vec2 world) const { return world_matrix().inverse().apply(world); }
 
     SceneObject& object() const { return *owner_; }
+
+    // The world matrix as one pass that places many objects made it, while no transform changes
+    // (the physics step's placing): the parts of a rig share most of their chain, so each
+    // matrix is made once from its parent's. `pass` numbers are never reused.
+    struct PassMemo {
+        std::uint64_t pass = 0;
+        Affine world;
+    };
+    mutable PassMemo pass_memo;
 
 private:
     friend class SceneObject;

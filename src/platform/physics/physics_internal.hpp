@@ -140,26 +140,10 @@ private:
     b2Body* anchor_ = nullptr;
     std::vector<std::pair<int, PhysicsBody*>> scratch_;
 
-    // World matrices of one placement pass: the animated parts of a rig share most of their
-    // chain, so each object's matrix is made once from its parent's instead of walking the
-    // whole chain for every part. Valid only while no transform changes (place_proxies).
-    struct PoseSlot {
-        const SceneObject* object = nullptr;
-        std::uint32_t pass = 0;
-        Affine world;
-    };
+    // The world matrix of an object in this placement pass, which place_proxies starts (see
+    // Transform::PassMemo).
     Affine world_of(const SceneObject& o);
-    PoseSlot& pose_slot(const SceneObject& o) {
-        const std::size_t mask = poses_.size() - 1;
-        std::size_t i = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(&o) * 0x9E3779B97F4A7C15ull) >> 40) & mask;
-        while (poses_[i].pass == pass_ && poses_[i].object != &o) i = (i + 1) & mask;
-        return poses_[i];
-    }
-    void grow_poses();
-    std::vector<PoseSlot> poses_;
-    std::vector<const SceneObject*> climb_;
-    std::size_t poses_used_ = 0;
-    std::uint32_t pass_ = 0;
+    std::uint64_t pass_ = 0;
 
     struct Report {
         Ref<Collider> a, b;

@@ -538,48 +538,19 @@ void PhysicsState::wake_around(b2Body& body) {
         }
 }
 
-void PhysicsState::grow_poses() {
-    std::vector<PoseSlot> old(std::max<std::size_t>(64, 2 * poses_.size()));
-    old.swap(poses_);
-    for (const PoseSlot& e : old)
-        if (e.pass == pass_) pose_slot(*e.object) = e;
-}
-
 Affine PhysicsState::world_of(const SceneObject& o) {
-    // Up to the nearest object already placed in this pass (or the root), then down again.
-    climb_.clear();
-    Affine m;
-    bool based = false;
-    for (const SceneObject* p = &o; p; p = p->parent()) {
-        const PoseSlot& s = pose_slot(*p);
-        if (s.pass == pass_) {
-            m = s.world;
-            based = true;
-            break;
-        }
-        climb_.push_back(p);
-    }
-    if (2 * (poses_used_ + climb_.size()) > poses_.size()) grow_poses();
-    for (std::size_t i = climb_.size(); i-- > 0;) {
-        const SceneObject* p = climb_[i];
-        m = based ? m * p->transform.local_matrix() : p->transform.local_matrix();
-        based = true;
-        PoseSlot& s = pose_slot(*p);
-        s.object = p;
-        s.pass = pass_;
-        s.world = m;
-    }
-    poses_used_ += climb_.size();
+    Transform::PassMemo& memo = o.transform.pass_memo;
+    if (memo.pass == pass_) return memo.world;
+    const SceneObject* parent = o.parent();
+    const Affine m = parent ? world_of(*parent) * o.transform.local_matrix() : o.transform.local_matrix();
+    memo = {pass_, m};
     return m;
 }
 
 void PhysicsState::place_proxies() {
-    if (++pass_ == 0) {  // after four billion passes: old stamps must not pass for new
-        for (PoseSlot& e : poses_) e.pass = 0;
-        pass_ = 1;
-    }
-    poses_used_ = 0;
-    if (poses_.empty()) grow_poses();
+    // Numbered across every world of the process, so no object's memo passes for this pass.
+    static std::uint64_t passes = 0;
+    pass_ = ++passes;
     for (auto& p : proxies_) {
         const Affine m = world_of(*p->object);
         // Nothing above the part moved: nothing to read again or to place.

@@ -1,5 +1,6 @@
 #include "platform/anim/animator.hpp"
 
+#include <bit>
 #include <cmath>
 
 #include "platform/anim/animation_system.hpp"
@@ -154,13 +155,15 @@ std::string Animator::bind() {
                 return fail(clip.source + ": track " + std::to_string(i + 1) + " '" + t.path + "': no object '" + t.path +
                             "' below '" + object().name + "'");
             const int idx = object_index(*o);
+            std::uint32_t keyed = 0;
             for (int ch = 0; ch < kChannelCount; ++ch)
-                if (!t.channels[ch].empty()) objects_[idx].mask |= 1u << ch;
+                if (!t.channels[ch].empty()) keyed |= 1u << ch;
+            objects_[idx].mask |= keyed;
             for (int ch = kFirstColourChannel; ch < kChannelCount; ++ch)
                 if (!t.channels[ch].empty() && !objects_[idx].tinted)
                     return fail(clip.source + ": track " + std::to_string(i + 1) + " '" + t.path +
                                 "': keys a colour but '" + o->name + "' has no sprite, image or text");
-            bs.tracks.push_back({idx, &t});
+            bs.tracks.push_back({idx, &t, keyed});
         }
         for (std::size_t i = 0; i < clip.events.size(); ++i) {
             const ClipEvent& e = clip.events[i];
@@ -363,8 +366,10 @@ void Animator::apply_pose() {
         t = clip.length;
     for (std::size_t i = 0; i < objects_.size(); ++i) scratch_[i] = objects_[i].rest;
     for (const BoundTrack& bt : s.tracks)
-        for (int ch = 0; ch < kChannelCount; ++ch)
-            if (!bt.track->channels[ch].empty()) scratch_[bt.object][ch] = bt.track->sample(static_cast<Channel>(ch), t);
+        for (std::uint32_t left = bt.channels; left != 0; left &= left - 1) {
+            const int ch = std::countr_zero(left);
+            scratch_[bt.object][ch] = bt.track->sample(static_cast<Channel>(ch), t);
+        }
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         SceneObject* o = objects_[i].object.get();
         if (!o) continue;

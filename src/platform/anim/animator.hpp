@@ -11,6 +11,7 @@
 //   3. the pose of the clip at the new time is written to the objects.
 // A zero step (time scale 0, speed 0, disabled, inactive) does none of this.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,6 +87,7 @@ private:
     struct BoundTrack {
         int object;
         const Track* track;
+        std::uint32_t channels;  // bit c: the track keys channel c
     };
     struct BoundEvent {
         Ref<SceneObject> object;

@@ -2,7 +2,10 @@
 // collision groups, and handlers that change the scene while reports are delivered.
 #include <gtest/gtest.h>
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -364,6 +367,35 @@ TEST_F(Triggers, AnimatedTriggersMeetWithoutABodyEach) {
     steps(1);
     EXPECT_EQ(count("arm-chest") + count("chest-arm"), 2);
     EXPECT_EQ(scene->system<PhysicsWorld>().trigger_overlap_count(), 0u);
+}
+
+// A trigger without a body is tested against the bodies' fixtures with shortcuts of its own;
+// whatever they take, a turned box swept over a corner of the ground overlaps it exactly
+// where Box2D's own test says so: inside, within the shapes' skins, and just beyond them.
+TEST_F(Triggers, ABoxAtTheGroundsCornerOverlapsWhereBox2DSaysSo) {
+    box("ground", {0, 0}, false, {4, 1});
+    SceneObject& probe = box("probe", {10, 10}, true, {0.3f, 0.3f});
+    probe.transform.local_rotation = 30;
+    b2PolygonShape ground_shape, probe_shape;
+    ground_shape.SetAsBox(2, 0.5f);
+    probe_shape.SetAsBox(0.15f, 0.15f);
+    b2Transform ground_xf;
+    ground_xf.SetIdentity();
+    int inside = 0, outside = 0;
+    for (int i = 0; i < 40; ++i)
+        for (int j = 0; j < 40; ++j) {
+            const Vec2 at{1.9f + 0.01f * static_cast<float>(i), 0.45f + 0.01f * static_cast<float>(j)};
+            probe.transform.local_position = at;
+            steps(1);
+            b2Transform probe_xf;
+            probe_xf.Set({at.x, at.y}, 30 * b2_pi / 180);
+            const bool expected = b2TestOverlap(&probe_shape, 0, &ground_shape, 0, probe_xf, ground_xf);
+            (expected ? inside : outside)++;
+            ASSERT_EQ(scene->system<PhysicsWorld>().trigger_overlap_count(), expected ? 1u : 0u)
+                << "probe at " << at.x << ", " << at.y;
+        }
+    EXPECT_GT(inside, 100);
+    EXPECT_GT(outside, 100);
 }
 
 }  // namespace

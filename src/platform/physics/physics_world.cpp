@@ -348,6 +348,26 @@ bool filter_passes(int group, const b2Filter& other) {
     if (group == other.groupIndex && group != 0) return group > 0;
     return (other.maskBits & 0x0001) != 0 && (other.categoryBits & 0xFFFF) != 0;
 }
+// True when a corner of `a` lies inside `b`, or nearer to it than their two skins (polygon
+// radii) by a margin: b2TestOverlap counts shapes that close as touching, so it would find the
+// same, for a good deal more work (the parts that stand in the ground do so step after step).
+bool surely_overlapping(const b2PolygonShape& a, const b2Transform& xa, const b2PolygonShape& b, const b2Transform& xb) {
+    const float reach = a.m_radius + b.m_radius - 1e-4f;
+    for (int i = 0; i < a.m_count; ++i) {
+        const b2Vec2 v = b2MulT(xb, b2Mul(xa, a.m_vertices[i]));
+        float outside = -b2_maxFloat;
+        for (int j = 0; j < b.m_count; ++j) outside = b2Max(outside, b2Dot(b.m_normals[j], v - b.m_vertices[j]));
+        if (outside <= 0) return true;
+        if (outside >= reach) continue;
+        for (int j = 0; j < b.m_count; ++j) {
+            const b2Vec2 p = b.m_vertices[j];
+            const b2Vec2 e = b.m_vertices[j + 1 < b.m_count ? j + 1 : 0] - p;
+            const float t = b2Clamp(b2Dot(v - p, e) / b2Dot(e, e), 0.0f, 1.0f);
+            if ((v - (p + t * e)).LengthSquared() < reach * reach) return true;
+        }
+    }
+    return false;
+}
 bool aabbs_near(const b2AABB& a, const b2AABB& b) {
     // b2TestOverlap counts shapes closer than 10 epsilon as touching; leave a margin for that.
     constexpr float m = 1e-4f;
@@ -404,9 +424,11 @@ void PhysicsState::test_free() {
             const b2Shape* shape = n.fixture->GetShape();
             const b2Transform& xf = n.fixture->GetBody()->GetTransform();
             // A polygon goes first against a circle, as Box2D orders such a contact.
-            const bool overlap = self.is_box || shape->GetType() != b2Shape::e_polygon
-                                     ? b2TestOverlap(&self.shape(), 0, shape, 0, self.xf, xf)
-                                     : b2TestOverlap(shape, 0, &self.shape(), 0, xf, self.xf);
+            const bool polygons = self.is_box && shape->GetType() == b2Shape::e_polygon;
+            const bool overlap =
+                (polygons && surely_overlapping(self.box, self.xf, *static_cast<const b2PolygonShape*>(shape), xf)) ||
+                (self.is_box || shape->GetType() != b2Shape::e_polygon ? b2TestOverlap(&self.shape(), 0, shape, 0, self.xf, xf)
+                                                                       : b2TestOverlap(shape, 0, &self.shape(), 0, xf, self.xf));
             if (overlap) touch_tested(&me, n.collider);
         }
     }

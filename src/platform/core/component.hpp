@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -88,6 +89,7 @@ private:
     bool wake_deferred_ = false;  // added inside an open build
     bool no_update_ = false;        // its update is the empty default
     bool no_fixed_update_ = false;  // its fixed_update is the empty default
+    std::uint64_t order_ = 0;       // creation order in its scene
 };
 
 }  // namespace ew

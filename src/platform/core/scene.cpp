@@ -84,10 +84,9 @@ void Scene::enable(Component& c) {
 }
 
 void Scene::component_attached(Component& c) {
+    c.order_ = next_order_++;
     components_.push_back(&c);
     unstarted_.push_back(&c);
-    updating_.push_back(&c);
-    fixed_updating_.push_back(&c);
     starts_pending_ = true;
     for (auto& k : kinds_)
         if (k && k->is(&c)) k->items.push_back(&c);
@@ -270,6 +269,10 @@ void Scene::run_starts() {
         if (c->started_ || !c->awoken_ || !c->active_and_enabled()) continue;
         c->started_ = true;
         any = true;
+        // Into the loops' lists at its place in creation order (mostly their end).
+        auto by_order = [](const Component* x, const Component* y) { return x->order_ < y->order_; };
+        updating_.insert(std::upper_bound(updating_.begin(), updating_.end(), c, by_order), c);
+        fixed_updating_.insert(std::upper_bound(fixed_updating_.begin(), fixed_updating_.end(), c, by_order), c);
         c->start();
     }
     if (any) std::erase_if(unstarted_, [](Component* c) { return c->started_; });
@@ -283,7 +286,7 @@ void Scene::fixed_step() {
         Component* c = fixed_updating_[i];
         if (c->no_fixed_update_) {
             idle = true;
-        } else if (c->started_ && c->active_and_enabled()) {
+        } else if (c->active_and_enabled()) {
             c->fixed_update();
             idle = idle || c->no_fixed_update_;
         }
@@ -300,7 +303,7 @@ void Scene::update() {
         Component* c = updating_[i];
         if (c->no_update_) {
             idle = true;
-        } else if (c->started_ && c->active_and_enabled()) {
+        } else if (c->active_and_enabled()) {
             c->update();
             idle = idle || c->no_update_;
         }

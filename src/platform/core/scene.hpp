@@ -175,10 +175,11 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;
     std::vector<Component*> unstarted_;  // attached, start not yet run; creation order
-    // Components not yet known to have the empty default update (fixed update), in creation
-    // order: the loops visit only these, and drop one once its default has run.
+    // Started components not yet known to have the empty default update (fixed update), in
+    // creation order: the loops visit only these, and drop one once its default has run.
     std::vector<Component*> updating_;
     std::vector<Component*> fixed_updating_;
+    std::uint64_t next_order_ = 0;
     mutable std::vector<std::unique_ptr<KindList>> kinds_;  // by kind_slot
     std::vector<Component*> pending_wake_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;

@@ -3,11 +3,11 @@
 // 3,000x real time a process, growing near linearly with the cores).
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
 #include <vector>
 
 #include "simulate/battle_run.hpp"
@@ -70,10 +70,12 @@ void BM_BattlesEveryCore(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_BattleOneProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_BattlesEveryCore)
-    ->Arg(1)
-    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency() / 2)))
-    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
+// 1, 2, 4, 8 ... processes, then one on every core this process may run on (see taskset).
+void every_core_args(benchmark::internal::Benchmark* b) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    for (int n = 1; n < cores; n *= 2) b->Arg(n);
+    b->Arg(cores);
+}
+BENCHMARK(BM_BattlesEveryCore)->Apply(every_core_args)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

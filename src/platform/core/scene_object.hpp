@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -21,7 +22,17 @@ public:
     float local_rotation = 0.0f;  // degrees about z, counter-clockwise
     Vec2 local_scale{1.0f, 1.0f};
 
-    Affine local_matrix() const { return Affine::trs(local_position, local_rotation, local_scale); }
+    // Made again only when a local value changed since the last call (most parts of a rig keep
+    // theirs for many steps), to the bit: the same values give the same matrix.
+    Affine local_matrix() const {
+        const LocalValues now{local_position, local_rotation, local_scale};
+        if (!local_memo_valid_ || std::memcmp(&now, &local_memo_in_, sizeof now) != 0) {
+            local_memo_in_ = now;
+            local_memo_ = Affine::trs(local_position, local_rotation, local_scale);
+            local_memo_valid_ = true;
+        }
+        return local_memo_;
+    }
     Affine world_matrix() const;
 
     Vec2 position() const { return world_matrix().translation(); }
@@ -48,6 +59,14 @@ public:
 private:
     friend class SceneObject;
     SceneObject* owner_ = nullptr;
+    struct LocalValues {
+        Vec2 position;
+        float rotation;
+        Vec2 scale;
+    };
+    mutable LocalValues local_memo_in_{};
+    mutable Affine local_memo_;
+    mutable bool local_memo_valid_ = false;
 };
 
 // A node of a scene: name, tag, active flag, parent and children, transform and components.

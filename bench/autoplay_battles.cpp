@@ -33,11 +33,16 @@ void BM_BattleOneProcess(benchmark::State& state) {
     state.counters["game_s_per_wall_s"] = benchmark::Counter(game, benchmark::Counter::kIsRate);
 }
 
-// One worker process per core, each fighting the same number of battles.
+// Worker processes side by side, each fighting its own seeds. `per_process` is the mean of each
+// worker's game seconds over its own wall time, so a worker that drew long battles does not
+// count against the others; `game_s_per_wall_s` is the total over the slowest one's time.
 void BM_BattlesEveryCore(benchmark::State& state) {
     const int procs = static_cast<int>(state.range(0));
-    constexpr int kEach = 4;
-    double game = 0;
+    constexpr int kEach = 12;  // battles last 20 to 90 game seconds: enough of them to even out
+    struct Share {
+        double game = 0, wall = 0;
+    };
+    double game = 0, per_process = 0;
     for (auto _ : state) {
         std::vector<std::pair<pid_t, int>> kids;
         for (int p = 0; p < procs; ++p) {
@@ -49,22 +54,28 @@ void BM_BattlesEveryCore(benchmark::State& state) {
             const pid_t pid = fork();
             if (pid == 0) {
                 close(fds[0]);
-                const double g = fight(static_cast<std::uint64_t>(1 + p * kEach), kEach);
-                const ssize_t n = write(fds[1], &g, sizeof g);
-                _exit(n == sizeof g ? 0 : 1);
+                const auto start = std::chrono::steady_clock::now();
+                Share s;
+                s.game = fight(static_cast<std::uint64_t>(1 + p * kEach), kEach);
+                s.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                const ssize_t n = write(fds[1], &s, sizeof s);
+                _exit(n == sizeof s ? 0 : 1);
             }
             close(fds[1]);
             kids.emplace_back(pid, fds[0]);
         }
         for (auto [pid, fd] : kids) {
-            double g = 0;
-            if (read(fd, &g, sizeof g) == sizeof g) game += g;
+            Share s;
+            if (read(fd, &s, sizeof s) == sizeof s) {
+                game += s.game;
+                if (s.wall > 0) per_process += s.game / s.wall / procs;
+            }
             close(fd);
             waitpid(pid, nullptr, 0);
         }
     }
     state.counters["game_s_per_wall_s"] = benchmark::Counter(game, benchmark::Counter::kIsRate);
-    state.counters["per_process"] = benchmark::Counter(game / procs, benchmark::Counter::kIsRate);
+    state.counters["per_process"] = per_process / static_cast<double>(state.iterations());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "simulate/battle_run.hpp"
@@ -36,13 +37,16 @@ void BM_BattleOneProcess(benchmark::State& state) {
 // Worker processes side by side, each fighting its own seeds. `per_process` is the mean of each
 // worker's game seconds over its own wall time, so a worker that drew long battles does not
 // count against the others; `game_s_per_wall_s` is the total over the slowest one's time.
+// `per_process_cpu` divides by each worker's CPU time instead: on a machine others share, wall
+// time counts their turns on the core too, while CPU time grows only with what the workers cost
+// each other (caches, memory).
 void BM_BattlesEveryCore(benchmark::State& state) {
     const int procs = static_cast<int>(state.range(0));
     constexpr int kEach = 12;  // battles last 20 to 90 game seconds: enough of them to even out
     struct Share {
-        double game = 0, wall = 0;
+        double game = 0, wall = 0, cpu = 0;
     };
-    double game = 0, per_process = 0;
+    double game = 0, per_process = 0, per_process_cpu = 0;
     for (auto _ : state) {
         std::vector<std::pair<pid_t, int>> kids;
         for (int p = 0; p < procs; ++p) {
@@ -55,9 +59,11 @@ void BM_BattlesEveryCore(benchmark::State& state) {
             if (pid == 0) {
                 close(fds[0]);
                 const auto start = std::chrono::steady_clock::now();
+                const std::clock_t cpu_start = std::clock();
                 Share s;
                 s.game = fight(static_cast<std::uint64_t>(1 + p * kEach), kEach);
                 s.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                s.cpu = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
                 const ssize_t n = write(fds[1], &s, sizeof s);
                 _exit(n == sizeof s ? 0 : 1);
             }
@@ -69,6 +75,7 @@ void BM_BattlesEveryCore(benchmark::State& state) {
             if (read(fd, &s, sizeof s) == sizeof s) {
                 game += s.game;
                 if (s.wall > 0) per_process += s.game / s.wall / procs;
+                if (s.cpu > 0) per_process_cpu += s.game / s.cpu / procs;
             }
             close(fd);
             waitpid(pid, nullptr, 0);
@@ -76,6 +83,7 @@ void BM_BattlesEveryCore(benchmark::State& state) {
     }
     state.counters["game_s_per_wall_s"] = benchmark::Counter(game, benchmark::Counter::kIsRate);
     state.counters["per_process"] = per_process / static_cast<double>(state.iterations());
+    state.counters["per_process_cpu"] = per_process_cpu / static_cast<double>(state.iterations());
 }
 
 }  // namespace

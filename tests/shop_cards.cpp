@@ -1,7 +1,7 @@
 // The shop screen's item cards in the real start scene: buttons and check marks from ownership
 // and equipment, the refresh of one kind only, the card lines, the factory numbering cards
 // under a shown list, closing on another tab, the preview's helmet 5, the card texts kept inside
-// their card in every language, and the floating gold text drawn over the shop.
+// their card in every language, and the floating gold text drawn over the shop, under its gold.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -222,6 +222,37 @@ TEST(ShopCards, TheFloatingGoldTextOfAPurchaseIsDrawnOverTheShop) {
     const auto& order = shop_branch->parent()->children();
     const auto pos = [&order](ew::SceneObject* o) { return std::find(order.begin(), order.end(), o) - order.begin(); };
     EXPECT_GT(pos(branch(text)), pos(shop_branch)) << branch(text)->name;
+}
+
+// It started under the menu's gold, which the shop covers: it must start just under the gold
+// the player is looking at, the shop's while the shop is open.
+TEST(ShopCards, TheFloatingGoldTextStartsUnderTheGoldOnScreen) {
+    Shop shop([](ew::SettingsStore& s) { s.set_int("gold", 100); });
+    struct Case {
+        const char* gold;  // the display it must start under
+        bool shop_open;
+    };
+    for (const Case c : {Case{"inventory/Table/Gold", true}, Case{"Menu/Gold", false}}) {
+        SCOPED_TRACE(c.gold);
+        if (c.shop_open) {
+            shop.open_shop();
+            shop.click("sword_1/Buy");
+        } else {
+            shop.click("inventory/Table/Close");
+            shop.trans().Change_gold(5);
+            shop.app.frames(1);
+        }
+        ew::SceneObject* text = nullptr;
+        for (ew::SceneObject* o : shop.scene().objects())
+            if (o->name == "gold_text" && !o->pending_destroy()) text = o;
+        ASSERT_NE(text, nullptr);
+        const ew::Rect gold = shop.object(c.gold).get<ew::UiRect>().rect;
+        const ew::Rect start = text->get<ew::UiRect>().rect;
+        ASSERT_GT(gold.w, 0) << "laid out";
+        EXPECT_NEAR(start.x, gold.x + 20, 1) << "at the gold's left";
+        EXPECT_NEAR(start.y + start.h, gold.y - 10, 5) << "just under it, rising over it";
+        shop.app.seconds(2.1);
+    }
 }
 
 TEST(ShopCards, TheShopsLabelsShowTheChosenLanguage) {

@@ -8,6 +8,7 @@ void Gold_spawner::Spawn_txt(int mon) {
         ew::log_warn("Gold_spawner: no text_pref");
         return;
     }
-    ew::SceneObject& text = scene().instantiate(text_pref, money_spawn_pos.get());
+    const bool in_shop = shop && shop->active_in_hierarchy() && shop_money_spawn_pos;
+    ew::SceneObject& text = scene().instantiate(text_pref, in_shop ? shop_money_spawn_pos.get() : money_spawn_pos.get());
     if (auto* f = text.try_get<Float_gold>()) f->Set_text(mon);
 }

@@ -41,6 +41,8 @@ namespace kit = ew::ui;
 
 // --- tuning (canvas units) ---
 constexpr Vec2 kShopSize{1840, 1030};
+// The gold display at the table's top left.
+constexpr Vec2 kGoldAt{110, -30}, kGoldSize{360, 80};
 constexpr Vec2 kTab{150, 150};
 constexpr Vec2 kTablesSize{1100, 850};
 constexpr float kCardHeight = 260;
@@ -308,8 +310,8 @@ ShopScreen build_shop_screen(SceneObject& canvas, SceneObject& logic, AudioSourc
     m.panel.on_close.add(closer, [close_ref] { if (close_ref) close_ref->Close(); });
 
     // The gold at the top left, as on the menu, so a purchase shows what it took.
-    SceneObject& gold = kit::box(table, "Gold", {360, 80});
-    kit::at(gold, {0, 1}, {110, -30});
+    SceneObject& gold = kit::box(table, "Gold", kGoldSize);
+    kit::at(gold, {0, 1}, kGoldAt);
     SceneObject& coin = kit::box(gold, "Icon", {70, 70});
     kit::at(coin, {0, 0.5f});
     Image& coin_img = coin.add<Image>();
@@ -395,6 +397,14 @@ ShopScreen build_shop_screen(SceneObject& canvas, SceneObject& logic, AudioSourc
     texts.close_btn = ok;
     shop.no_money_msg = no_money.panel.object();
     return {screen, m.title};
+}
+
+SceneObject& build_shop_gold_spot(SceneObject& overlay) {
+    // A frame centred as the shop's table is lies exactly over it, on every screen shape.
+    SceneObject& frame = kit::box(overlay, "shop_gold_frame", kShopSize);
+    SceneObject& spot = kit::box(frame, "shop_money_spawn_pos", {400, 80});
+    kit::at(spot, {0, 1}, {kGoldAt.x + 20, kGoldAt.y - kGoldSize.y - 10});
+    return spot;
 }
 
 }  // namespace scenes

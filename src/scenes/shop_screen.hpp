@@ -18,4 +18,8 @@ struct ShopScreen {
 // start-scene texts and the cross-scene state. Every button plays `click`.
 ShopScreen build_shop_screen(ew::SceneObject& canvas, ew::SceneObject& logic, ew::AudioSource& click);
 
+// Where the floating gold text of a purchase starts: just under the shop's gold display, built
+// in `overlay`, a layer over every table that covers the canvas as the shop does.
+ew::SceneObject& build_shop_gold_spot(ew::SceneObject& overlay);
+
 }  // namespace scenes

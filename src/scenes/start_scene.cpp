@@ -159,6 +159,8 @@ void build_main_menu(Cast& c, MenuTables& t, SceneObject& menu, SceneObject& ove
     kit::at(spawn, {0, 1}, {60, -130});
     auto& spawner = c.logic.add<Gold_spawner>();
     spawner.money_spawn_pos = spawn;
+    spawner.shop = t.shop;
+    spawner.shop_money_spawn_pos = scenes::build_shop_gold_spot(overlay);
     spawner.text_pref = scenes::gold_text_template(52);
 
     SceneObject& logo = kit::box(menu, "Logo", {1000, 260});

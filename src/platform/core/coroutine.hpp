@@ -5,6 +5,11 @@
 #include <coroutine>
 #else
 #include <experimental/coroutine>
+// Every coroutine would otherwise bring a notice that the compiler prefers the standard header,
+// which this library does not have.
+#ifdef __clang__
+#pragma clang diagnostic ignored "-Wdeprecated-experimental-coroutine"
+#endif
 namespace std {
 using std::experimental::coroutine_handle;
 using std::experimental::coroutine_traits;

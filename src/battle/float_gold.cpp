@@ -1,6 +1,7 @@
 #include "battle/float_gold.hpp"
 
 #include <cmath>
+#include <string>
 
 #include "persistence/number_text.hpp"
 #include "platform/core/scene_object.hpp"
@@ -9,7 +10,8 @@
 void Float_gold::Set_text(int temp) {
     auto* label = object().try_get_in_children<ew::Label>();
     if (!label) return;
-    label->text = (temp >= 0 ? "+" : "") + number_text::plain(temp);
+    const std::string amount = number_text::plain(temp);
+    label->text = temp >= 0 ? "+" + amount : amount;
 }
 
 void Float_gold::on_enable() { start_routine(Floating()); }

@@ -38,7 +38,7 @@ std::string compose(const Digits& d, int max_fixed_exponent) {
     const int n = static_cast<int>(d.digits.size());
     if (d.exponent < -4 || d.exponent >= max_fixed_exponent) {
         out += d.digits[0];
-        if (n > 1) out += "." + d.digits.substr(1);
+        if (n > 1) out.append(".").append(d.digits.substr(1));
         const int e = std::abs(d.exponent);
         out += d.exponent < 0 ? "E-" : "E+";
         if (e < 10) out += '0';

@@ -19,7 +19,7 @@ void fill_inv::Spawn(Item_kind kind, int count) {
     s.begin_build();
     for (int i = 0; i < count; ++i) {
         ew::SceneObject& root = s.instantiate(card, container);
-        root.name += "_" + std::to_string(i);  // "sword_3": scripts and dumps find a card by its item
+        root.name.append("_").append(std::to_string(i));  // "sword_3": scripts and dumps find a card by its item
         if (Item_card* c = root.try_get<Item_card>())
             c->Set_num(i);
         else

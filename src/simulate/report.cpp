@@ -63,12 +63,14 @@ std::string csv_row(const Battle_result& r) {
     const Battle_setup& s = r.setup;
     std::string row = std::to_string(s.seed) + "," + std::to_string(s.difficulty) + "," + level_name(s.level) + "," +
                       Autoplay_bot::traits(s.skill).name + "," + Autoplay_bot::moves_name(s.moves);
-    for (int i : s.kit) row += "," + std::to_string(i);
+    // Appended: gcc 12 takes "," + a temporary string for an overlapping copy and warns.
+    for (int i : s.kit) row.append(",").append(std::to_string(i));
     row += "," + r.winner + "," + fixed(r.game_seconds, 2) + "," + std::to_string(r.enemies_defeated);
-    for (int v : r.landed) row += "," + std::to_string(v);
-    for (int v : r.taken) row += "," + std::to_string(v);
-    for (int v : {r.blocks, r.enemy_blocks, r.blows, r.kicks, r.daggers_thrown, r.landed[3]}) row += "," + std::to_string(v);
-    row += "," + fixed(r.health_left, 1) + "," + r.last_blow;
+    for (int v : r.landed) row.append(",").append(std::to_string(v));
+    for (int v : r.taken) row.append(",").append(std::to_string(v));
+    for (int v : {r.blocks, r.enemy_blocks, r.blows, r.kicks, r.daggers_thrown, r.landed[3]})
+        row.append(",").append(std::to_string(v));
+    row.append(",").append(fixed(r.health_left, 1)).append(",").append(r.last_blow);
     return row;
 }
 

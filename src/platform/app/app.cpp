@@ -371,7 +371,7 @@ std::string App::dump_json() const {
                 DumpWriter w;
                 c->dump(w);
                 std::string kind = c->kind();
-                if (int n = ++seen[kind]; n > 1) kind += "#" + std::to_string(n);
+                if (int n = ++seen[kind]; n > 1) kind.append("#").append(std::to_string(n));
                 if (!comps.empty()) comps += ", ";
                 comps += json_quote(kind) + ": {" + (c->enabled() ? std::string("\"enabled\": true") : "\"enabled\": false") +
                          (w.empty() ? "" : ", " + w.text()) + "}";

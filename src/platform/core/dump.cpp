@@ -44,7 +44,7 @@ void DumpWriter::field(std::string_view name, bool v) { key(name); out_ += v ? "
 void DumpWriter::field(std::string_view name, std::string_view v) { key(name); out_ += json_quote(v); }
 void DumpWriter::field(std::string_view name, Vec2 v) {
     key(name);
-    out_ += "[" + json_number(v.x) + ", " + json_number(v.y) + "]";
+    out_.append("[").append(json_number(v.x)).append(", ").append(json_number(v.y)).append("]");
 }
 
 }  // namespace ew

@@ -298,7 +298,7 @@ std::string SettingsStore::get_string(std::string_view key, std::string_view def
         const unsigned char* v = sqlite3_column_text(st.s, 1);
         return std::string(reinterpret_cast<const char*>(v), sqlite3_column_bytes(st.s, 1));
     }
-    report_bad(key, st.s, "'" + std::string(def) + "'");
+    report_bad(key, st.s, std::string("'").append(def).append("'"));
     return std::string(def);
 }
 

@@ -1,4 +1,4 @@
-// Switching to the duel or the battle: the background load (files, then the pictures rasterised a step a
+// Switching to the duel or the battle: the background load (files, then the pictures rasterised a share a
 // frame), the frame that builds the scene and its first drawn frame; beside it the same switch
 // made at once, where the first frame rasterises everything itself. Each arm on a fresh
 // application, both in every iteration.

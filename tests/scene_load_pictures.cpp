@@ -28,11 +28,11 @@ constexpr int kLoaded = 5;
 struct Loaded {
     int load_frames = 0;          // frames until the load was done
     std::size_t during_load = 0;  // rasterised by the load
-    std::size_t first_frame = 0;  // rasterised by the first drawn frame of the world
+    std::size_t first_frame = 0;  // rasterised by the first drawn frame
 };
 
 // Loads `def` in the background from an empty scene, runs the new scene's first frame (its
-// starts choose what it shows) and draws the world of it, the interface hidden.
+// starts choose what it shows) and draws it.
 Loaded load_and_draw(TestApp& app, SceneDef def) {
     app->register_scene(0, {"empty", [](Scene&) {}, {}});
     app->register_scene(kLoaded, std::move(def));
@@ -52,7 +52,6 @@ Loaded load_and_draw(TestApp& app, SceneDef def) {
     out.during_load = r.rasterised() - before_load;
     app.frames(1);
     EXPECT_EQ(app->active_scene_index(), kLoaded);
-    for (Canvas* c : app->scene()->find_components<Canvas>()) c->object().set_active(false);
     const std::size_t before = r.rasterised();
     draw_scene(r, app->scene());
     r.end_frame();
@@ -64,26 +63,35 @@ TEST(SceneLoadPictures, TheDuelsFirstFrameRasterisesNothing) {
     TestApp app;
     const Loaded l = load_and_draw(app, scenes::duel_scene());
     EXPECT_EQ(l.first_frame, 0u);
-    // Ten arena strips, the column, the fighters' parts and kits; one a frame.
+    // Ten arena strips, the column, the fighters' parts and kits; a strip fills a frame's share,
+    // the small pictures share frames.
     EXPECT_GE(l.during_load, 10u + 1 + 2 * 6);
-    EXPECT_GE(l.load_frames, static_cast<int>(l.during_load));
+    EXPECT_GE(l.load_frames, 10);
+    EXPECT_LT(l.load_frames, static_cast<int>(l.during_load));
 }
 
 // Every kind of level, some with the arena and enemy drawn at random, for a few seeds: what the
-// load foresaw is what the battle's start chose.
+// load foresaw is what the battle's start chose. The interface too, on screens from 4:3 to 21:9
+// (its canvas scales with the shorter fit).
 TEST(SceneLoadPictures, TheBattlesFirstFrameRasterisesNothing) {
     struct Case {
         Levels level;
         bool tutorial;
         std::uint64_t seed;
+        int width = 1280, height = 720;
     };
     const Case cases[] = {
-        {Level_enum::survival, false, 1}, {Level_enum::survival, false, 2}, {Level_enum::survival, false, 3},
-        {Level_enum::level1, false, 4},   {Level_enum::level1, false, 5},   {Level_enum::level3, false, 6},
-        {Level_enum::level5, false, 7},   {Level_enum::level4, true, 8},
+        {Level_enum::survival, false, 1}, {Level_enum::survival, false, 2, 1024, 768},
+        {Level_enum::survival, false, 3, 2520, 1080}, {Level_enum::level1, false, 4},
+        {Level_enum::level1, false, 5, 800, 480},     {Level_enum::level3, false, 6},
+        {Level_enum::level5, false, 7},               {Level_enum::level4, true, 8},
+        {Level_enum::level4, true, 9, 1024, 768},
     };
     for (const Case& c : cases) {
-        TestApp app;
+        AppOptions options;
+        options.width = c.width;
+        options.height = c.height;
+        TestApp app(options);
         Scene_manager::levels = c.level;
         transfer_items::tutorial = c.tutorial;
         // The human fighter's kit, as the shop left it.
@@ -94,10 +102,32 @@ TEST(SceneLoadPictures, TheBattlesFirstFrameRasterisesNothing) {
         app->random().seed(c.seed);
         const Loaded l = load_and_draw(app, scenes::battle_scene());
         const int terrain = app->scene()->find("Logic")->get<Scene_manager>().terrain_type;
-        EXPECT_EQ(l.first_frame, 0u) << "level " << static_cast<int>(c.level) << ", seed " << c.seed << ", arena " << terrain;
+        EXPECT_EQ(l.first_frame, 0u) << "level " << static_cast<int>(c.level) << ", seed " << c.seed << ", arena " << terrain << ", screen "
+                                    << c.width << "x" << c.height;
         EXPECT_GE(l.during_load, 3u + 2 * 6 + 4) << "the arena, the columns, both fighters and the kit";
-        EXPECT_GE(l.load_frames, static_cast<int>(l.during_load));
+        EXPECT_GT(l.load_frames, 1) << "spread over frames";
     }
+}
+
+// What the interface shows later (the pause and win tables, the tutorial with its arrows, the
+// healing cross, the low-stamina glow) was rasterised by the load too.
+TEST(SceneLoadPictures, TheBattlesLaterTablesAndIconsAreReady) {
+    TestApp app;
+    load_and_draw(app, scenes::battle_scene());
+    Scene& s = *app->scene();
+    for (const char* path : {"Canvas/pause_tbl", "Canvas/win_tbl", "Canvas/tutorial_tables", "Canvas/HUD/healing cross"}) {
+        SceneObject* o = s.find_any(path);
+        ASSERT_NE(o, nullptr) << path;
+        o->set_active(true);
+    }
+    SceneObject* glow = s.find_any("Canvas/HUD/player stamina/glow");
+    ASSERT_NE(glow, nullptr);
+    glow->get<Image>().color.a = 1;
+    Renderer& r = *app->presenter()->renderer();
+    const std::size_t before = r.rasterised();
+    draw_scene(r, app->scene());
+    r.end_frame();
+    EXPECT_EQ(r.rasterised() - before, 0u);
 }
 
 }  // namespace

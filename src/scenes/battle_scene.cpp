@@ -55,8 +55,15 @@ constexpr Vec2 kStaminaBar{560, 22};
 constexpr float kControl = 190;
 constexpr float kControlGap = 20;
 constexpr float kControlAlpha = 0.8f;
+constexpr Vec2 kGlow = kStaminaBar + Vec2{40, 30};
+constexpr Vec2 kCross{80, 80};
+constexpr Vec2 kCoin{60, 60};
 constexpr Vec2 kTutorialPanel{1000, 360};
 constexpr float kTutorialButtonBand = 150;  // the continue button (20 + 110) and a gap above it
+constexpr Vec2 kTableButton{440, 110};
+constexpr Vec2 kArrow{110, 110};
+constexpr Vec2 kPauseTable{900, 560};
+constexpr Vec2 kWinTable{1000, 640};
 
 struct Cast {
     Scene& s;
@@ -133,10 +140,17 @@ Player_input& build_player(Scene& s) {
 
 // --- HUD ---
 
+constexpr const char* kBarBackArt = "sprites/ui/bar_back.svg";
+constexpr const char* kHealthArt = "sprites/ui/bar_health.svg";
+constexpr const char* kStaminaArt = "sprites/ui/bar_stamina.svg";
+constexpr const char* kGlowArt = "sprites/ui/bar_glow.svg";
+constexpr const char* kCrossArt = "sprites/ui/cross.svg";
+constexpr const char* kCoinArt = "sprites/ui/gold_icon.svg";
+
 Image& bar(SceneObject& parent, const std::string& name, Vec2 size, const char* sprite, Vec2 anchor, Vec2 offset) {
     SceneObject& back = kit::box(parent, name, size);
     kit::at(back, anchor, offset);
-    back.add<Image>().sprite = {"sprites/ui/bar_back.svg"};
+    back.add<Image>().sprite = {kBarBackArt};
     SceneObject& fill = kit::fill(back, "fill");
     Image& img = fill.add<Image>();
     img.sprite = {sprite};
@@ -156,8 +170,8 @@ FighterBars fighter_bars(SceneObject& hud, const std::string& who, float anchor_
     b.name = &kit::label(hud, who + " name", "", 40, anchor_x == 0 ? TextAlign::left : TextAlign::right, {kBar.x, 56});
     kit::at(*b.name, {anchor_x, 1}, {dir * 40, -20});
     b.name->bold = true;
-    b.health = &bar(hud, who + " health", kBar, "sprites/ui/bar_health.svg", {anchor_x, 1}, {dir * 40, -82});
-    b.stamina = &bar(hud, who + " stamina", kStaminaBar, "sprites/ui/bar_stamina.svg", {anchor_x, 1}, {dir * 40, -128});
+    b.health = &bar(hud, who + " health", kBar, kHealthArt, {anchor_x, 1}, {dir * 40, -82});
+    b.stamina = &bar(hud, who + " stamina", kStaminaBar, kStaminaArt, {anchor_x, 1}, {dir * 40, -128});
     b.stamina_back = b.stamina->object().parent();
     return b;
 }
@@ -193,9 +207,9 @@ void build_hud(Cast& c, Status_bars& hud) {
     c.texts.enemy_name = theirs.name;
 
     // The low-stamina glow: behind the bar, pulsing while the bar's animator says "glowing".
-    SceneObject& glow_obj = kit::box(*mine.stamina_back, "glow", kStaminaBar + Vec2{40, 30});
+    SceneObject& glow_obj = kit::box(*mine.stamina_back, "glow", kGlow);
     Image& glow = glow_obj.add<Image>();
-    glow.sprite = {"sprites/ui/bar_glow.svg"};
+    glow.sprite = {kGlowArt};
     glow.color.a = 0;
     auto& anim = mine.stamina_back->add<Animator>();
     hud.stamina_bar_anim = &anim;
@@ -207,10 +221,10 @@ void build_hud(Cast& c, Status_bars& hud) {
     hud.stamina_sound = &sound;
 
     // The healing cross beside the bars while a heal is paid out.
-    SceneObject& cross = kit::box(root, "healing cross", {80, 80});
+    SceneObject& cross = kit::box(root, "healing cross", kCross);
     kit::at(cross, {0, 1}, {40 + kBar.x + 20, -70});
     Image& cross_img = cross.add<Image>();
-    cross_img.sprite = {"sprites/ui/cross.svg"};
+    cross_img.sprite = {kCrossArt};
     cross_img.color = {0.4f, 1.0f, 0.45f, 1};
     cross.set_active(false);
     c.player.cross_icn = &cross_img;
@@ -226,10 +240,10 @@ void build_hud(Cast& c, Status_bars& hud) {
     // Gold under the counter, with the floating texts of each change rising from it.
     SceneObject& gold = kit::box(root, "gold", {300, 70});
     kit::at(gold, {0.5f, 1}, {0, -160});
-    SceneObject& coin = kit::box(gold, "icon", {60, 60});
+    SceneObject& coin = kit::box(gold, "icon", kCoin);
     kit::at(coin, {0, 0.5f});
     Image& coin_img = coin.add<Image>();
-    coin_img.sprite = {"sprites/ui/gold_icon.svg"};
+    coin_img.sprite = {kCoinArt};
     coin_img.preserve_aspect = true;
     Label& amount = kit::label(gold, "amount", "0", 48, TextAlign::left, {230, 70});
     kit::at(amount, {1, 0.5f});
@@ -257,10 +271,33 @@ struct Controls {
     SceneObject* pause;
 };
 
-SceneObject& control(SceneObject& parent, const std::string& name, const char* icon, Vec2 anchor, Vec2 offset,
-                     float size = kControl) {
-    Button& b = kit::image_button(parent, name, {std::string("sprites/ui/") + icon}, {size, size});
-    kit::at(b, anchor, offset);
+struct Control_place {
+    const char* name;
+    const char* icon;
+    Vec2 anchor;
+    Vec2 offset;
+    float size = kControl;
+};
+constexpr float kStep = kControl + kControlGap;
+// Left thumb: the walks. Right thumb: attacks in the bottom row, guard and back-off above, kick
+// and throw to their left. The pause in the top right corner.
+const std::array<Control_place, 9> kControlPlaces{{
+    {"walk left", "ctl_walk_left.svg", {0, 0}, {40, 40}},
+    {"walk right", "ctl_walk_right.svg", {0, 0}, {40 + kStep, 40}},
+    {"high attack", "ctl_attack_high.svg", {1, 0}, {-40, 40 + kStep}},
+    {"low attack", "ctl_attack_low.svg", {1, 0}, {-40, 40}},
+    {"high block", "ctl_block_high.svg", {1, 0}, {-40 - kStep, 40 + kStep}},
+    {"back off", "ctl_block_low.svg", {1, 0}, {-40 - kStep, 40}},
+    {"kick", "ctl_kick.svg", {1, 0}, {-40 - 2 * kStep, 40}},
+    {"throw", "ctl_throw.svg", {1, 0}, {-40 - 2 * kStep, 40 + kStep}},
+    {"pause", "ctl_pause.svg", {1, 1}, {-40, -190}, 120},
+}};
+
+Sprite control_icon(const Control_place& place) { return {std::string("sprites/ui/") + place.icon}; }
+
+SceneObject& control(SceneObject& parent, const Control_place& place) {
+    Button& b = kit::image_button(parent, place.name, control_icon(place), {place.size, place.size});
+    kit::at(b, place.anchor, place.offset);
     // The fighters show through the thumbs' buttons.
     if (auto* img = b.object().try_get<Image>()) img->color.a = kControlAlpha;
     return b.object();
@@ -268,18 +305,11 @@ SceneObject& control(SceneObject& parent, const std::string& name, const char* i
 
 Controls build_controls(Cast& c) {
     SceneObject& root = kit::fill(c.canvas, "Controls");
-    const float step = kControl + kControlGap;
     Controls k{};
-    k.walk_left = &control(root, "walk left", "ctl_walk_left.svg", {0, 0}, {40, 40});
-    k.walk_right = &control(root, "walk right", "ctl_walk_right.svg", {0, 0}, {40 + step, 40});
-    // Right thumb: attacks in the bottom row, guard and back-off above, kick and throw to their left.
-    k.high_attack = &control(root, "high attack", "ctl_attack_high.svg", {1, 0}, {-40, 40 + step});
-    k.low_attack = &control(root, "low attack", "ctl_attack_low.svg", {1, 0}, {-40, 40});
-    k.high_block = &control(root, "high block", "ctl_block_high.svg", {1, 0}, {-40 - step, 40 + step});
-    k.back_off = &control(root, "back off", "ctl_block_low.svg", {1, 0}, {-40 - step, 40});
-    k.kick = &control(root, "kick", "ctl_kick.svg", {1, 0}, {-40 - 2 * step, 40});
-    k.throw_btn = &control(root, "throw", "ctl_throw.svg", {1, 0}, {-40 - 2 * step, 40 + step});
-    k.pause = &control(root, "pause", "ctl_pause.svg", {1, 1}, {-40, -190}, 120);
+    SceneObject** slots[] = {&k.walk_left,  &k.walk_right, &k.high_attack, &k.low_attack, &k.high_block,
+                             &k.back_off,   &k.kick,       &k.throw_btn,   &k.pause};
+    static_assert(std::size(slots) == kControlPlaces.size());
+    for (std::size_t i = 0; i < kControlPlaces.size(); ++i) *slots[i] = &control(root, kControlPlaces[i]);
 
     Player_input& p = c.player;
     k.walk_left->add<Walk_left>().player = &p;
@@ -308,11 +338,11 @@ using scenes::caption_of;
 
 // A button that clicks, then acts; its handler lives as long as the scene's Logic.
 Button& wired_button(Cast& c, SceneObject& parent, const std::string& name, std::function<void()> act) {
-    return scenes::clicking_button(parent, name, "", {440, 110}, c.click, c.logic, std::move(act));
+    return scenes::clicking_button(parent, name, "", kTableButton, c.click, c.logic, std::move(act));
 }
 
 Panel& build_pause_table(Cast& c) {
-    kit::Modal t = kit::modal_table(c.canvas, "pause_tbl", "", {900, 560});
+    kit::Modal t = kit::modal_table(c.canvas, "pause_tbl", "", kPauseTable);
     t.panel.object().set_active(false);
     auto& labels = t.panel.object().add<Pause_tbl>();
     labels.lang = &c.texts;
@@ -332,7 +362,7 @@ Panel& build_pause_table(Cast& c) {
 }
 
 void build_win_table(Cast& c) {
-    kit::Modal t = kit::modal_table(c.canvas, "win_tbl", "Reward:", {1000, 640});
+    kit::Modal t = kit::modal_table(c.canvas, "win_tbl", "Reward:", kWinTable);
     t.panel.closable = false;  // the player chooses: the menu or another battle
     t.close.object().set_active(false);
     t.body.get<LayoutGroup>().align = LayoutGroup::Align::center;
@@ -362,32 +392,39 @@ void build_win_table(Cast& c) {
 // is there; the bottom row of the right thumb is pointed at from its free side.
 enum class Arrow_side { above, below, left };
 
+const char* arrow_art(Arrow_side side) {
+    switch (side) {
+    case Arrow_side::above: return "sprites/ui/arrow_down.svg";
+    case Arrow_side::below: return "sprites/ui/arrow_up.svg";
+    case Arrow_side::left: break;
+    }
+    return "sprites/ui/arrow_right.svg";
+}
+
 // An arrow beside a control, pointing at it from `side`.
 SceneObject& arrow_at(Cast& c, SceneObject& target, Arrow_side side = Arrow_side::above) {
-    SceneObject& a = kit::box(c.canvas, "arrow to " + target.name, {110, 110});
+    SceneObject& a = kit::box(c.canvas, "arrow to " + target.name, kArrow);
     const UiRect& r = target.get<UiRect>();
     UiRect& ar = a.get<UiRect>();
     ar.anchor_min = ar.anchor_max = r.anchor_min;
     // The control's centre, whichever corner it hangs from.
     const Vec2 centre = target.transform.local_position + Vec2{(0.5f - r.pivot.x) * r.size.x, (0.5f - r.pivot.y) * r.size.y};
     Image& img = a.add<Image>();
+    img.sprite = {arrow_art(side)};
     switch (side) {
     case Arrow_side::above:
         ar.pivot = {0.5f, 0};
         a.transform.local_position = centre + Vec2{0, r.size.y / 2 + 10};
-        img.sprite = {"sprites/ui/arrow_down.svg"};
         break;
     case Arrow_side::below:
         // The margin under the bottom row is narrower than the arrow, so its tip rests on the
         // lower part of its own control, clear of the one above.
         ar.pivot = {0.5f, 0};
         a.transform.local_position = Vec2{centre.x, 0};
-        img.sprite = {"sprites/ui/arrow_up.svg"};
         break;
     case Arrow_side::left:
         ar.pivot = {1, 0.5f};
         a.transform.local_position = centre - Vec2{r.size.x / 2 + 10, 0};
-        img.sprite = {"sprites/ui/arrow_right.svg"};
         break;
     }
     a.add<Fade_arrow>();
@@ -454,6 +491,26 @@ void build_tutorial(Cast& c, const Controls& k, SceneObject& bars) {
     c.man.tutorial_tables = &holder;
 }
 
+// Every picture the canvas can show, at its drawn size: the HUD, the thumbs' controls, the
+// tutorial's panels and arrows, the pause and win tables.
+std::vector<ScenePicture> interface_pictures() {
+    std::vector<ScenePicture> out;
+    auto add = [&out](const std::vector<ScenePicture>& more) { out.insert(out.end(), more.begin(), more.end()); };
+    for (Vec2 size : {kBar, kStaminaBar}) out.push_back(kit::canvas_picture({kBarBackArt}, size));
+    out.push_back(kit::canvas_picture({kHealthArt}, kBar));
+    out.push_back(kit::canvas_picture({kStaminaArt}, kStaminaBar));
+    out.push_back(kit::canvas_picture({kGlowArt}, kGlow));
+    out.push_back(kit::canvas_picture({kCrossArt}, kCross));
+    out.push_back(kit::canvas_picture({kCoinArt}, kCoin, true));
+    for (const Control_place& c : kControlPlaces) out.push_back(kit::canvas_picture(control_icon(c), {c.size, c.size}, true));
+    for (Arrow_side side : {Arrow_side::above, Arrow_side::below, Arrow_side::left})
+        out.push_back(kit::canvas_picture({arrow_art(side)}, kArrow));
+    add(kit::text_button_pictures(kTableButton));
+    add(kit::modal_table_pictures(kPauseTable));
+    add(kit::modal_table_pictures(kWinTable));
+    return out;
+}
+
 }  // namespace
 
 namespace scenes {
@@ -474,6 +531,7 @@ std::vector<ScenePicture> battle_pictures(App& app) {
 
 SceneDef battle_scene() {
     SceneDef def{"battle", build_battle_scene, {}};
+    def.pictures = interface_pictures();
     def.ortho_size = kViewHalfHeight;
     def.pictures_at_load = battle_pictures;
     return def;

@@ -165,19 +165,24 @@ std::shared_ptr<SceneLoad> App::load_scene_async(int index) {
 void App::advance_async_load() {
     if (!async_load_ || async_load_->done) return;
     const SceneDef& def = scenes_.at(async_load_->index);
-    // One file or one piece of a picture a frame, so the progress bar moves with the work.
-    if (async_next_ < async_work_.size()) {
+    // One file, or pieces of pictures up to a frame's share of pixels, so the progress bar moves
+    // with the work and no frame stalls.
+    std::size_t pixels = 0;
+    while (async_next_ < async_work_.size() && pixels < kLoadPixelsPerFrame) {
         const LoadWork w = async_work_[async_next_++];
         if (w.picture < 0) {
             const std::string& rel = def.preload[static_cast<std::size_t>(w.step)];
             if (!assets_->preload(rel)) log_warn("cannot preload " + rel);
-        } else if (presenter_) {
-            presenter_->prepare_step(async_pictures_[static_cast<std::size_t>(w.picture)], def.ortho_size, w.step);
+            break;
         }
+        if (presenter_)
+            pixels += presenter_->prepare_step(async_pictures_[static_cast<std::size_t>(w.picture)], def.ortho_size, w.step);
     }
     const float total = static_cast<float>(async_work_.size() + 1);
     async_load_->progress = static_cast<float>(async_next_) / total;
-    if (async_next_ >= async_work_.size()) {
+    // The scene is built in the frame the work ends, unless that frame rasterised: then in the
+    // next, so that no frame does both.
+    if (async_next_ >= async_work_.size() && pixels == 0) {
         async_load_->progress = 1.0f;
         async_load_->done = true;
         pending_scene_ = async_load_->index;

@@ -24,13 +24,17 @@ class ScriptRunner;
 class Presenter;
 
 // A picture a scene shows: rasterised while the scene loads in the background, at the size it
-// will be drawn, so that its first frame finds it ready. `size` in world units ({0, 0}: the
-// picture's own size, as a sprite slot draws it), times the `scale` of the objects above its
-// slot, seen through the scene's camera.
+// will be drawn, so that its first frame finds it ready. In the world: `size` in world units
+// ({0, 0}: the picture's own size, as a sprite slot draws it), times the `scale` of the objects
+// above its slot, seen through the scene's camera. On a canvas (`canvas` is the canvas's
+// reference resolution): `size` is the rectangle it fills in canvas units, and a picture that
+// keeps its aspect fills the largest part of it that has the picture's shape.
 struct ScenePicture {
     std::string path;
     Vec2 size;
     float scale = 1.0f;
+    Vec2 canvas{};
+    bool preserve_aspect = false;
 };
 
 // How to build one scene, and what to load before building it: packaged files, and pictures
@@ -169,7 +173,10 @@ private:
     std::map<std::string, SceneDef> named_scenes_;
     std::unique_ptr<Scene> scene_;
     int pending_scene_ = -1;
-    // The background load's work, one item a frame: a file (picture < 0) or a step of a picture.
+    // The background load's work: a file (picture < 0), or a step of a picture. A frame does one
+    // file, or steps until it has rasterised a quarter of a megapixel (so one backdrop strip, or
+    // many small pictures).
+    static constexpr std::size_t kLoadPixelsPerFrame = 1u << 18;
     struct LoadWork {
         int picture = -1;
         int step = 0;

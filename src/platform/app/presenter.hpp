@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace ew {
@@ -24,9 +25,10 @@ public:
     // Writes the last drawn picture as PNG; false with a message when it cannot.
     virtual bool screenshot(App& app, const std::string& path, std::string* error) = 0;
     // Rasterising a scene's pictures while it loads: how many steps one takes on this screen
-    // through a camera of `ortho_size`, and one of those steps.
+    // through a camera of `ortho_size`, and one of those steps, which answers the pixels it
+    // rasterised.
     virtual int prepare_steps(const ScenePicture& /*picture*/, float /*ortho_size*/) { return 0; }
-    virtual void prepare_step(const ScenePicture& /*picture*/, float /*ortho_size*/, int /*step*/) {}
+    virtual std::size_t prepare_step(const ScenePicture& /*picture*/, float /*ortho_size*/, int /*step*/) { return 0; }
     // The renderer that draws the frames, if there is one (tests and benchmarks look at it).
     virtual Renderer* renderer() { return nullptr; }
 };

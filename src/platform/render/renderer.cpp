@@ -400,6 +400,7 @@ Renderer::SpriteEntry* Renderer::sprite_texture(const std::string& path, Vec2 px
 
 Renderer::SpriteEntry Renderer::rasterise(const std::string& svg, int w, int h, const std::string& path) {
     ++rasterised_;
+    rasterised_pixels_ += static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
     if (rw) SDL_RWclose(rw);
@@ -482,15 +483,13 @@ int Renderer::prepare_steps(const std::string& path, Vec2 px_size) {
     return 1;
 }
 
-void Renderer::prepare_step(const std::string& path, Vec2 px_size, int step) {
-    if (path.empty() || !sprite_file(path)) return;
-    if (is_backdrop_size(px_size)) {
-        if (Backdrop* b = backdrop(path, px_size)) {
-            if (step >= 0 && step < static_cast<int>(b->strips.size())) backdrop_strip(path, *b, step);
-            return;
-        }
-    }
-    if (step == 0) sprite_texture(path, px_size);
+std::size_t Renderer::prepare_step(const std::string& path, Vec2 px_size, int step) {
+    if (path.empty() || !sprite_file(path)) return 0;
+    const std::size_t before = rasterised_pixels_;
+    Backdrop* b = is_backdrop_size(px_size) ? backdrop(path, px_size) : nullptr;
+    if (b && step >= 0 && step < static_cast<int>(b->strips.size())) backdrop_strip(path, *b, step);
+    else if (!b && step == 0) sprite_texture(path, px_size);
+    return rasterised_pixels_ - before;
 }
 
 void Renderer::draw_backdrop(const std::string& path, Backdrop& b, const Vec2 q[4], Vec2 uv0, Vec2 uv1, Color c) {

@@ -83,11 +83,13 @@ public:
 
     // Rasterising ahead (a scene load), so that the first frame that shows a picture finds it
     // ready: how many steps a picture drawn upright at `px_size` takes (one, or one a backdrop
-    // strip), and one of those steps. Nothing is drawn.
+    // strip), and one of those steps, which answers the pixels it rasterised (0: it was ready).
+    // Nothing is drawn.
     int prepare_steps(const std::string& path, Vec2 px_size);
-    void prepare_step(const std::string& path, Vec2 px_size, int step);
-    // Pictures rasterised so far by this renderer (strips count one each).
+    std::size_t prepare_step(const std::string& path, Vec2 px_size, int step);
+    // Pictures rasterised so far by this renderer (strips count one each), and their pixels.
     std::size_t rasterised() const { return rasterised_; }
+    std::size_t rasterised_pixels() const { return rasterised_pixels_; }
     static constexpr float kBackdropRescale = 0.02f;
     static constexpr int kBackdropStrip = 512;  // pixels
 
@@ -171,6 +173,7 @@ private:
     std::unordered_map<std::string, Backdrop> backdrops_;
     std::uint64_t frame_ = 0;
     std::size_t rasterised_ = 0;
+    std::size_t rasterised_pixels_ = 0;
     Color clear_color_;
     bool clear_pending_ = false;
     // A target that keeps its pixels between frames (software) and a frame that starts with the

@@ -96,14 +96,22 @@ public:
     int prepare_steps(const ScenePicture& p, float ortho_size) override {
         return renderer_->prepare_steps(p.path, picture_pixels(p, ortho_size));
     }
-    void prepare_step(const ScenePicture& p, float ortho_size, int step) override {
-        renderer_->prepare_step(p.path, picture_pixels(p, ortho_size), step);
+    std::size_t prepare_step(const ScenePicture& p, float ortho_size, int step) override {
+        return renderer_->prepare_step(p.path, picture_pixels(p, ortho_size), step);
     }
     Renderer* renderer() override { return renderer_.get(); }
 
 private:
-    // Pixels a picture covers through a camera of that size, as the world is drawn.
+    // Pixels a picture covers through a camera of that size, as the world is drawn, or on its
+    // canvas laid out for this screen, as the interface is drawn.
     Vec2 picture_pixels(const ScenePicture& p, float ortho_size) {
+        if (p.canvas.x > 0 && p.canvas.y > 0) {
+            const Vec2 px = p.size * fit_canvas(p.canvas, screen()).scale;
+            Rect box{0, 0, px.x, px.y};
+            if (p.preserve_aspect && px.x > 0 && px.y > 0)
+                if (auto shape = renderer_->sprite_view_size(p.path)) box = aspect_fit(box, *shape);
+            return {box.w, box.h};
+        }
         Vec2 size = p.size;
         if (size.x == 0 && size.y == 0) size = renderer_->sprite_view_size(p.path).value_or(Vec2{}) / SpriteSlot::kViewBoxPerUnit;
         return size * p.scale * (static_cast<float>(renderer_->height()) / (2.0f * (ortho_size > 0 ? ortho_size : 5.0f)));

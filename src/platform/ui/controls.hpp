@@ -43,7 +43,8 @@ struct Event {
 // and a rectangle anchored to an edge or a corner stays on screen on every phone.
 class Canvas : public Component {
 public:
-    Vec2 reference_resolution{1920, 1080};
+    static constexpr Vec2 kReferenceResolution{1920, 1080};
+    Vec2 reference_resolution = kReferenceResolution;
     int sorting_order = 0;  // canvases with a higher order are drawn above and hit first
     // Keyboard and pad move a focus between its controls. A battle HUD turns it off so the
     // fighter's keys (the pad's D-pad and A among them) stay the fighter's; a modal panel on it

@@ -37,6 +37,8 @@ UiRect& at(SceneObject& obj, Vec2 anchor, Vec2 offset) {
 
 namespace {
 
+constexpr Vec2 kCloseButton{90, 90};
+
 Label& caption_label(SceneObject& o, const std::string& text, float font, TextAlign align) {
     Label& l = o.add<Label>();
     l.text = text;
@@ -107,7 +109,7 @@ Modal modal_table(SceneObject& parent, const std::string& name, const std::strin
     body.add<LayoutGroup>();
 
     // After the body, so the focus reaches the table's own controls first.
-    Button& close = text_button(table, "Close", "\u00D7", {90, 90});
+    Button& close = text_button(table, "Close", "\u00D7", kCloseButton);
     close.object().find_child("Label")->get<Label>().font_size = 64;
     at(close, {1, 1}, {-24, -24});
     Ref<Panel> panel_ref(p);
@@ -115,6 +117,23 @@ Modal modal_table(SceneObject& parent, const std::string& name, const std::strin
         if (panel_ref) panel_ref->close();
     });
     return {p, table, t, close, body};
+}
+
+ScenePicture canvas_picture(const Sprite& sprite, Vec2 size, bool preserve_aspect) {
+    ScenePicture p{sprite.path, size};
+    p.canvas = Canvas::kReferenceResolution;
+    p.preserve_aspect = preserve_aspect;
+    return p;
+}
+
+std::vector<ScenePicture> text_button_pictures(Vec2 size) {
+    return {canvas_picture(theme().button, size), canvas_picture(theme().button_pressed, size)};
+}
+
+std::vector<ScenePicture> modal_table_pictures(Vec2 size) {
+    std::vector<ScenePicture> out = text_button_pictures(kCloseButton);
+    out.insert(out.begin(), canvas_picture(theme().table, size));
+    return out;
 }
 
 ScrollList& card_list(SceneObject& parent, const std::string& name, Vec2 size, int columns) {

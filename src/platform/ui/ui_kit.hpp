@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/app.hpp"
 #include "platform/core/math.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/ui/controls.hpp"
@@ -100,6 +101,13 @@ Toggle& toggle(SceneObject& parent, const std::string& name, const std::string& 
                Vec2 size = {700, 80});
 Dropdown& dropdown(SceneObject& parent, const std::string& name, std::vector<std::string> options, int value,
                    Vec2 size = {420, 70});
+
+// --- pictures to rasterise ahead (a scene's load), at their sizes in units of the kit's canvas ---
+// A picture filling `size` (an Image; an image button keeps its aspect).
+ScenePicture canvas_picture(const Sprite& sprite, Vec2 size, bool preserve_aspect = false);
+// A text button's two faces, and a modal table with its close button.
+std::vector<ScenePicture> text_button_pictures(Vec2 size);
+std::vector<ScenePicture> modal_table_pictures(Vec2 size);
 
 // --- layouts (over the whole parent unless moved; see LayoutGroup) ---
 LayoutGroup& column(SceneObject& parent, const std::string& name, float spacing = 20);

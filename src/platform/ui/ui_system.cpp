@@ -51,20 +51,8 @@ void draw_picture(Renderer& r, const Rect& px, const Sprite& sprite, Color color
     fill = std::clamp(fill, 0.0f, 1.0f);
     if (fill <= 0 || color.a <= 0 || px.w <= 0 || px.h <= 0) return;
     Rect box = px;
-    if (preserve_aspect && !sprite.empty()) {
-        if (auto vs = r.sprite_view_size(sprite.path)) {
-            const float aspect = vs->x / vs->y;
-            if (box.w / box.h > aspect) {
-                const float w = box.h * aspect;
-                box.x += (box.w - w) * 0.5f;
-                box.w = w;
-            } else {
-                const float h = box.w / aspect;
-                box.y += (box.h - h) * 0.5f;
-                box.h = h;
-            }
-        }
-    }
+    if (preserve_aspect && !sprite.empty())
+        if (auto vs = r.sprite_view_size(sprite.path)) box = aspect_fit(box, *vs);
     Rect part = box;
     part.w = box.w * fill;
     if (flip_x) part.x = box.x + box.w - part.w;
@@ -104,6 +92,19 @@ void draw_stage(Renderer& r, const StageView& v, const Rect& px, const Rect& cli
 int align_code(TextAlign a) { return a == TextAlign::left ? 0 : a == TextAlign::right ? 2 : 1; }
 
 }  // namespace
+
+Rect aspect_fit(const Rect& box, Vec2 shape) {
+    Rect out = box;
+    const float aspect = shape.x / shape.y;
+    if (box.w / box.h > aspect) {
+        out.w = box.h * aspect;
+        out.x += (box.w - out.w) * 0.5f;
+    } else {
+        out.h = box.w / aspect;
+        out.y += (box.h - out.h) * 0.5f;
+    }
+    return out;
+}
 
 CanvasFit fit_canvas(Vec2 reference, Vec2 screen) {
     CanvasFit f;

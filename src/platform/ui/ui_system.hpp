@@ -38,6 +38,9 @@ struct CanvasFit {
     Vec2 size;  // the canvas in canvas units
 };
 CanvasFit fit_canvas(Vec2 reference, Vec2 screen);
+// The centred part of `box` with the proportions of `shape`, as large as fits: where a picture
+// that keeps its aspect is drawn.
+Rect aspect_fit(const Rect& box, Vec2 shape);
 
 class UiSystem : public SceneSystem {
 public:

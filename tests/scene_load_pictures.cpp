@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "battle/Scene_manager.hpp"
+#include "control/AI.hpp"
 #include "persistence/transfer_items.hpp"
 #include "platform/app/app.hpp"
 #include "platform/app/presenter.hpp"
@@ -15,6 +17,7 @@
 #include "platform/render/renderer.hpp"
 #include "platform/screen/scene_presenter.hpp"
 #include "platform/ui/controls.hpp"
+#include "scenes/fighter_template.hpp"
 #include "scenes/scenes.hpp"
 #include "support/support.hpp"
 
@@ -128,6 +131,52 @@ TEST(SceneLoadPictures, TheBattlesLaterTablesAndIconsAreReady) {
     draw_scene(r, app->scene());
     r.end_frame();
     EXPECT_EQ(r.rasterised() - before, 0u);
+}
+
+// A later enemy's kit is rasterised while its spawn waits: the frame that brings it, drawn,
+// rasterises nothing. Level 1's second enemy comes from a stronger tier than the first.
+TEST(SceneLoadPictures, ALaterEnemysSpawnFrameRasterisesNothing) {
+    for (std::uint64_t seed : {1, 2, 3}) {
+        TestApp app;
+        Scene_manager::levels = Level_enum::level1;
+        app->random().seed(seed);
+        load_and_draw(app, scenes::battle_scene());
+        Scene_manager& man = app->scene()->find("Logic")->get<Scene_manager>();
+        Renderer& r = *app->presenter()->renderer();
+        AI* first = man.enemy_fighter();
+        ASSERT_NE(first, nullptr);
+        auto kit_of = [](const AI& ai) {
+            std::vector<std::string> paths;
+            for (const ScenePicture& p : scenes::kit_pictures({ai.sword_num, ai.dagger_num, ai.armor_num, ai.helmet_num}))
+                paths.push_back(p.path);
+            return paths;
+        };
+        const std::vector<std::string> first_kit = kit_of(*first);
+        first->health = 0;
+        first->Die();
+        // The body goes first, then the next enemy comes.
+        bool gone = false;
+        AI* next = nullptr;
+        std::size_t spawn_frame = 0;
+        for (int frame = 0; frame < 600 && !next; ++frame) {
+            const std::size_t before = r.rasterised();
+            app.frames(1);
+            draw_scene(r, app->scene());
+            r.end_frame();
+            AI* now = man.enemy_fighter();
+            if (gone && now) {
+                next = now;
+                spawn_frame = r.rasterised() - before;
+            }
+            gone = gone || !now;
+        }
+        ASSERT_NE(next, nullptr) << "seed " << seed;
+        const std::vector<std::string> next_kit = kit_of(*next);
+        EXPECT_TRUE(std::any_of(next_kit.begin(), next_kit.end(), [&](const std::string& p) {
+            return std::find(first_kit.begin(), first_kit.end(), p) == first_kit.end();
+        })) << "seed " << seed << ": the second enemy wears something the first did not";
+        EXPECT_EQ(spawn_frame, 0u) << "seed " << seed;
+    }
 }
 
 }  // namespace

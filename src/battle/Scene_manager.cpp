@@ -140,12 +140,25 @@ void Scene_manager::Select_terrain(int index) {
 void Scene_manager::Choose_enemy() {
     // A lost battle fetches no one and can never end in a win.
     if (!player_alive()) return;
-    const bool campaign = levels >= Level_enum::level0 && levels <= Level_enum::level5;
-    if (campaign && kill_count <= 0)
+    if (Level_done())
         End_level_win();
     else
         Spawn_tier(Tier_for(levels, kill_count, enemy_count));
+    const bool campaign = levels >= Level_enum::level0 && levels <= Level_enum::level5;
     if (status_bars) status_bars->Display_score_data(campaign ? kill_count : cur_score);
+}
+
+bool Scene_manager::Level_done() const {
+    const bool campaign = levels >= Level_enum::level0 && levels <= Level_enum::level5;
+    return campaign && kill_count <= 0;
+}
+
+// The next enemy's kit is rasterised while its spawn waits, so the frame that brings it does not
+// stall. The random value its draw will take is peeked, not taken: seeded runs stay the same.
+void Scene_manager::Prepare_next_enemy() {
+    if (!enemy_pictures || !player_alive() || Level_done()) return;
+    const roster::Enemy& next = roster::draw(Tier_for(levels, kill_count, enemy_count), app().random().peek());
+    app().prepare_pictures(enemy_pictures(next));
 }
 
 Tier Scene_manager::Tier_for(Levels level, int kill_count, int enemy_count) {
@@ -246,7 +259,10 @@ void Scene_manager::Claim_reward() {
     }
 }
 
-void Scene_manager::Start_spawn_enemy() { start_routine(Spawn_enemy()); }
+void Scene_manager::Start_spawn_enemy() {
+    Prepare_next_enemy();
+    start_routine(Spawn_enemy());
+}
 
 ew::Routine Scene_manager::Spawn_enemy() {
     co_await ew::wait_real(kSpawnDelay);

@@ -7,6 +7,7 @@
 
 #include "battle/Level_enum.hpp"
 #include "battle/roster.hpp"
+#include "platform/app/app.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/scene.hpp"
@@ -58,6 +59,8 @@ public:
     ew::Ref<ew::SceneObject> money_spawn_pos;
     ew::Template text_pref;  // floating gold text
     ew::Ref<ew::AudioSource> music;
+    // What an enemy shows that every enemy does not (its kit), rasterised ahead of its spawn.
+    std::function<std::vector<ew::ScenePicture>(const roster::Enemy&)> enemy_pictures;
     // --- battle state ---
     int terrain_type = 0;
     ew::Ref<ew::SceneObject> enemy;
@@ -117,6 +120,8 @@ private:
     void End_level_win();
     void Spawn_tier(roster::Tier tier);
     void Spawn_entry(const roster::Enemy& e);
+    bool Level_done() const;
+    void Prepare_next_enemy();
     void Show_gold_change(int change);
     bool player_alive() const;
     ew::Routine Spawn_enemy();

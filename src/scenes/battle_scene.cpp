@@ -566,6 +566,7 @@ void build_battle_scene(Scene& s) {
     build_terrains(s, man);
     build_cameras(s, man);
     man.enemy_pref = enemy_template();
+    man.enemy_pictures = [](const roster::Enemy& e) { return kit_pictures({e.sword, e.dagger, e.armor, e.helmet}); };
     Player_input& player = build_player(s);
     player.trans_scr = &trans;
 

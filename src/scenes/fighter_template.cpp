@@ -241,6 +241,13 @@ std::vector<ew::ScenePicture> fighter_pictures(FighterLook look, std::array<int,
     std::vector<ew::ScenePicture> out;
     for (const char* part : {"torso.svg", "head.svg", "upper_arm.svg", "lower_arm.svg", "thigh.svg", "shin.svg"})
         out.push_back({art + part, {}, kRigScale});
+    const std::vector<ew::ScenePicture> worn = kit_pictures(kit);
+    out.insert(out.end(), worn.begin(), worn.end());
+    return out;
+}
+
+std::vector<ew::ScenePicture> kit_pictures(std::array<int, 4> kit) {
+    std::vector<ew::ScenePicture> out;
     // Empty pictures (no helmet, no armour) and indices out of range show nothing.
     auto wear = [&](const std::vector<ew::Sprite>& pictures, int index) {
         const auto i = static_cast<std::size_t>(index);

@@ -50,6 +50,8 @@ ew::Template fighter_template(FighterSpec spec);
 // The pictures a fighter of that look shows wearing that kit (sword, dagger, armour, helmet
 // indices, as Set_params takes them), at the sizes it draws them: a scene's load rasterises them.
 std::vector<ew::ScenePicture> fighter_pictures(FighterLook look, std::array<int, 4> kit);
+// The kit's part of them: what one fighter of a look shows that another does not.
+std::vector<ew::ScenePicture> kit_pictures(std::array<int, 4> kit);
 
 // --- tuning (world units and seconds) ---
 inline constexpr float kRigScale = 1.15f;          // the art is drawn for a 5 unit fighter; ours is 5.8

@@ -190,8 +190,37 @@ void App::advance_async_load() {
     }
 }
 
+void App::prepare_pictures(std::vector<ScenePicture> pictures) {
+    if (!presenter_ || !scene_) return;
+    if (ahead_next_ >= ahead_work_.size()) {
+        ahead_pictures_.clear();
+        ahead_work_.clear();
+        ahead_next_ = 0;
+    }
+    for (ScenePicture& p : pictures) {
+        const int steps = presenter_->prepare_steps(p, ahead_ortho_);
+        if (steps <= 0) continue;
+        const int index = static_cast<int>(ahead_pictures_.size());
+        ahead_pictures_.push_back(std::move(p));
+        for (int k = 0; k < steps; ++k) ahead_work_.push_back({index, k});
+    }
+}
+
+void App::advance_prepared_pictures() {
+    if (!presenter_) return;
+    std::size_t pixels = 0;
+    while (ahead_next_ < ahead_work_.size() && pixels < kLoadPixelsPerFrame) {
+        const LoadWork w = ahead_work_[ahead_next_++];
+        pixels += presenter_->prepare_step(ahead_pictures_[static_cast<std::size_t>(w.picture)], ahead_ortho_, w.step);
+    }
+}
+
 void App::build_scene(int index, const SceneDef& def) {
     scene_.reset();  // the old scene's removal hooks run before the new one exists
+    ahead_pictures_.clear();
+    ahead_work_.clear();
+    ahead_next_ = 0;
+    ahead_ortho_ = def.ortho_size;
     scene_ = std::make_unique<Scene>(*this, time_, index, def.name);
     scene_->begin_build();
     def.build(*scene_);
@@ -250,6 +279,7 @@ void App::step_frame(float real_dt) {
     }
     if (presenter_) presenter_->present(*this, scene_.get());
     if (scene_) scene_->end_frame();
+    advance_prepared_pictures();
     advance_async_load();
     switch_scene_if_requested();
 }

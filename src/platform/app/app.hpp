@@ -92,6 +92,10 @@ public:
     std::shared_ptr<SceneLoad> load_scene_async(int index);
     // Builds a scene right away (start-up and tests).
     void load_scene_now(int index);
+    // Pictures the active scene will show soon (the next enemy's kit): rasterised after the
+    // frames are drawn, a share of them a frame as a background load does, so the frame that
+    // first shows them finds them ready. Forgotten when the scene changes.
+    void prepare_pictures(std::vector<ScenePicture> pictures);
     bool load_named_scene_now(const std::string& name);
     Scene* scene() const { return scene_.get(); }
     int active_scene_index() const;
@@ -185,6 +189,12 @@ private:
     std::vector<ScenePicture> async_pictures_;
     std::vector<LoadWork> async_work_;
     std::size_t async_next_ = 0;
+    // prepare_pictures' work for the active scene, seen through its camera of `ahead_ortho_`.
+    void advance_prepared_pictures();
+    std::vector<ScenePicture> ahead_pictures_;
+    std::vector<LoadWork> ahead_work_;
+    std::size_t ahead_next_ = 0;
+    float ahead_ortho_ = 5.0f;
     bool quit_requested_ = false;
     bool last_frame_ = false;  // run() is in the last frame of its frame limit
     // The main loop's state between two frames (a browser calls one frame at a time).

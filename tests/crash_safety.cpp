@@ -71,7 +71,9 @@ TEST(CrashSafety, KilledAtRandomMomentsTheStoreAndCountersHoldOneMoment) {
             EXPECT_GT(health, 0.0f);
             EXPECT_LE(health, 100.0f);
         }
-        if (bodies > 0) EXPECT_GE(keys::get(store, keys::gold), 1) << "each kill paid gold";
+        if (bodies > 0) {
+            EXPECT_GE(keys::get(store, keys::gold), 1) << "each kill paid gold";
+        }
         const auto counters = testing_support::read_text(dir.file("Data.xml"));
         if (!counters.empty()) {
             std::string why;

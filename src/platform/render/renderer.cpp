@@ -17,6 +17,7 @@
 #include "platform/app/app.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/log.hpp"
+#include "platform/render/picture_cache.hpp"
 
 namespace ew {
 namespace {
@@ -33,6 +34,21 @@ constexpr std::uint64_t kTextKeepFrames = 120;
 struct MissingSprites : Service {
     explicit MissingSprites(App&) {}
     std::set<std::string> told;
+};
+
+// The run's kept rasters, in the data folder. The web build keeps none: its folder is synced to
+// the browser's storage, where megabytes of pixels would cost more than rasterising them.
+struct KeptPictures : Service {
+    explicit KeptPictures(App& app) : cache(folder(app)) {}
+    static std::string folder(App& app) {
+#ifdef __EMSCRIPTEN__
+        (void)app;
+        return {};
+#else
+        return app.data().path().empty() ? std::string() : app.data().path_of("pictures");
+#endif
+    }
+    PictureCache cache;
 };
 
 // x / 255, rounded, for x up to 255 * 255.
@@ -401,17 +417,26 @@ Renderer::SpriteEntry* Renderer::sprite_texture(const std::string& path, Vec2 px
 Renderer::SpriteEntry Renderer::rasterise(const std::string& svg, int w, int h, const std::string& path) {
     ++rasterised_;
     rasterised_pixels_ += static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    // A large picture's pixels from an earlier run, when kept; else rasterised and kept.
+    const bool keep = static_cast<long>(w) * h >= PictureCache::kMinPixels;
+    const PictureCache* kept = keep ? &app_.service<KeptPictures>().cache : nullptr;
+    SDL_Surface* s = kept ? kept->load(svg, w, h) : nullptr;
+    if (!s) {
+        SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+        s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        // In the target's own pixel format, so the software blitters need no conversion.
+        if (s) {
+            if (SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
+                SDL_FreeSurface(s);
+                s = conv;
+            }
+        }
+        if (s && kept) kept->store(svg, w, h, *s);
+    }
     SpriteEntry e;
     e.last_used = frame_;
     if (s) {
-        // In the target's own pixel format, so the software blitters need no conversion.
-        if (SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
-            SDL_FreeSurface(s);
-            s = conv;
-        }
         e.texture = SDL_CreateTextureFromSurface(renderer_, s);
         if (keeps_pixels() && e.texture) {
             e.pixels.surface = s;

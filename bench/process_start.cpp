@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@
 
 namespace {
 
-void start_to_first_frame(benchmark::State& state, bool headless) {
+// `first_start`: every game run finds no pictures kept from an earlier one (a new install, or a
+// new version of a picture); otherwise one run before the loop keeps them, as for a returning player.
+void start_to_first_frame(benchmark::State& state, bool headless, bool first_start) {
     if (!headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         state.SkipWithError("no display: run under xvfb-run (bench/README.md)");
         return;
@@ -31,11 +34,18 @@ void start_to_first_frame(benchmark::State& state, bool headless) {
     else game.insert(game.end(), {"--frames", "1"});
     std::vector<std::string> bare{BARE_SDL_START, "--log", data.file("bare.log")};
     if (headless) bare.push_back("--headless");
+    const std::string kept = data.file("pictures");
+    auto forget_pictures = [&] {
+        std::error_code ec;
+        std::filesystem::remove_all(kept, ec);
+    };
+    if (!first_start) run_child(game, data.file("game.log"));
     // Each in turn first, so neither finds the other's files warmer in the caches.
     bool game_first = true;
     double game_s = 0, bare_s = 0, game_rss = 0, bare_rss = 0;
     for (auto _ : state) {
         ChildRun g, b;
+        if (first_start) forget_pictures();
         if (game_first) g = run_child(game, data.file("game.log"));
         b = run_child(bare, data.file("bare.log"));
         if (!game_first) g = run_child(game, data.file("game.log"));
@@ -59,10 +69,14 @@ void start_to_first_frame(benchmark::State& state, bool headless) {
     state.counters["bare_peak_MiB"] = bare_rss / 1024;
 }
 
-void BM_StartToMenuHeadless(benchmark::State& state) { start_to_first_frame(state, true); }
-void BM_StartToMenuWindow(benchmark::State& state) { start_to_first_frame(state, false); }
+void BM_StartToMenuHeadless(benchmark::State& state) { start_to_first_frame(state, true, false); }
+void BM_StartToMenuWindow(benchmark::State& state) { start_to_first_frame(state, false, false); }
+void BM_FirstStartToMenuHeadless(benchmark::State& state) { start_to_first_frame(state, true, true); }
+void BM_FirstStartToMenuWindow(benchmark::State& state) { start_to_first_frame(state, false, true); }
 
 }  // namespace
 
 BENCHMARK(BM_StartToMenuHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartToMenuWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FirstStartToMenuHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FirstStartToMenuWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -1,5 +1,8 @@
 // The floor of any game on SDL: SDL up, the window the game opens (same size, flags and
-// renderer choice) or, headless, the same software target, one cleared frame shown, SDL down.
+// renderer choice) or, headless, the same software target, one frame shown, SDL down. The frame
+// is a cleared target with one blended texture of the target's size drawn over it, as any game
+// that shows a picture must: a driver that compiles its shaders at the first textured draw
+// (Mesa's llvmpipe under Xvfb) pays that here as in the game.
 // It logs the moment its frame is done as the game does, so one clock times both from outside.
 //   bare_sdl_start [--headless] [--size WxH] --log FILE
 #include <SDL.h>
@@ -8,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
     bool headless = false;
@@ -50,6 +54,13 @@ int main(int argc, char** argv) {
     }
     SDL_SetRenderDrawColor(r, 20, 23, 31, 255);
     SDL_RenderClear(r);
+    SDL_Texture* picture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (picture) {
+        std::vector<Uint32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0x80406080u);
+        SDL_UpdateTexture(picture, nullptr, pixels.data(), w * 4);
+        SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(r, picture, nullptr, nullptr);
+    }
     SDL_RenderPresent(r);
     const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
                         std::chrono::steady_clock::now().time_since_epoch())
@@ -58,6 +69,7 @@ int main(int argc, char** argv) {
         std::fprintf(f, "[info] first frame done at %lld us of the steady clock\n", static_cast<long long>(us));
         std::fclose(f);
     }
+    if (picture) SDL_DestroyTexture(picture);
     SDL_DestroyRenderer(r);
     if (target) SDL_FreeSurface(target);
     if (window) SDL_DestroyWindow(window);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <set>
 
 #if defined(__SSE2__)
@@ -35,6 +36,21 @@ struct MissingSprites : Service {
     explicit MissingSprites(App&) {}
     std::set<std::string> told;
 };
+
+// An SVG rasterised at w x h in the target's own pixel format, so the software blitters need no
+// conversion; null when it cannot be. It touches nothing shared: strips may be made side by side.
+SDL_Surface* rasterise_svg(const std::string& svg, int w, int h) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (s) {
+        if (SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
+            SDL_FreeSurface(s);
+            s = conv;
+        }
+    }
+    return s;
+}
 
 // The run's kept rasters, in the data folder. The web build keeps none: its folder is synced to
 // the browser's storage, where megabytes of pixels would cost more than rasterising them.
@@ -414,26 +430,25 @@ Renderer::SpriteEntry* Renderer::sprite_texture(const std::string& path, Vec2 px
     return slot.texture ? &slot : nullptr;
 }
 
+const PictureCache* Renderer::kept_pictures(int w, int h) {
+    // Smaller ones rasterise faster than their file is found and read.
+    return static_cast<long>(w) * h >= PictureCache::kMinPixels ? &app_.service<KeptPictures>().cache : nullptr;
+}
+
 Renderer::SpriteEntry Renderer::rasterise(const std::string& svg, int w, int h, const std::string& path) {
-    ++rasterised_;
-    rasterised_pixels_ += static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     // A large picture's pixels from an earlier run, when kept; else rasterised and kept.
-    const bool keep = static_cast<long>(w) * h >= PictureCache::kMinPixels;
-    const PictureCache* kept = keep ? &app_.service<KeptPictures>().cache : nullptr;
+    const PictureCache* kept = kept_pictures(w, h);
     SDL_Surface* s = kept ? kept->load(svg, w, h) : nullptr;
     if (!s) {
-        SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-        s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-        if (rw) SDL_RWclose(rw);
-        // In the target's own pixel format, so the software blitters need no conversion.
-        if (s) {
-            if (SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
-                SDL_FreeSurface(s);
-                s = conv;
-            }
-        }
+        s = rasterise_svg(svg, w, h);
         if (s && kept) kept->store(svg, w, h, *s);
     }
+    return entry_for(s, w, h, path);
+}
+
+Renderer::SpriteEntry Renderer::entry_for(SDL_Surface* s, int w, int h, const std::string& path) {
+    ++rasterised_;
+    rasterised_pixels_ += static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     SpriteEntry e;
     e.last_used = frame_;
     if (s) {
@@ -488,17 +503,59 @@ Renderer::Backdrop* Renderer::backdrop(const std::string& path, Vec2 px_size) {
     return &b;
 }
 
+std::string Renderer::strip_svg(const std::string& path, const Backdrop& b, int i, int* w) {
+    const SpriteFile* f = sprite_file(path);
+    const int x0 = i * kBackdropStrip;
+    *w = std::min(kBackdropStrip, b.width - x0);
+    return f ? svg_window(f->bytes, {static_cast<float>(x0) / b.scale, 0},
+                          {static_cast<float>(*w) / b.scale, static_cast<float>(b.height) / b.scale})
+             : std::string();
+}
+
 Renderer::SpriteEntry& Renderer::backdrop_strip(const std::string& path, Backdrop& b, int i) {
     SpriteEntry& e = b.strips[static_cast<std::size_t>(i)];
     if (b.made[static_cast<std::size_t>(i)]) return e;
     b.made[static_cast<std::size_t>(i)] = true;
-    const SpriteFile* f = sprite_file(path);
-    const int x0 = i * kBackdropStrip, w = std::min(kBackdropStrip, b.width - x0);
-    const std::string window = f ? svg_window(f->bytes, {static_cast<float>(x0) / b.scale, 0},
-                                              {static_cast<float>(w) / b.scale, static_cast<float>(b.height) / b.scale})
-                                 : std::string();
+    int w = 0;
+    const std::string window = strip_svg(path, b, i, &w);
     if (!window.empty()) e = rasterise(window, w, b.height, path);
     return e;
+}
+
+void Renderer::make_strips(const std::string& path, Backdrop& b, const std::vector<int>& todo) {
+#ifdef __EMSCRIPTEN__
+    // No threads in the browser: each strip is made as it is drawn.
+    (void)path, (void)b, (void)todo;
+#else
+    if (todo.size() < 2) return;
+    struct Job {
+        int i = 0, w = 0;
+        std::string svg;
+        SDL_Surface* pixels = nullptr;
+        std::future<SDL_Surface*> made;
+    };
+    std::vector<Job> jobs(todo.size());
+    for (std::size_t k = 0; k < todo.size(); ++k) {
+        jobs[k].i = todo[k];
+        jobs[k].svg = strip_svg(path, b, todo[k], &jobs[k].w);
+    }
+    // Kept pixels are read here; the strips without are rasterised side by side.
+    for (Job& j : jobs) {
+        if (j.svg.empty()) continue;
+        if (const PictureCache* kept = kept_pictures(j.w, b.height)) j.pixels = kept->load(j.svg, j.w, b.height);
+        if (!j.pixels) j.made = std::async(std::launch::async, rasterise_svg, std::cref(j.svg), j.w, b.height);
+    }
+    for (Job& j : jobs) {
+        if (j.svg.empty()) continue;
+        if (j.made.valid()) {
+            j.pixels = j.made.get();
+            if (const PictureCache* kept = kept_pictures(j.w, b.height); kept && j.pixels)
+                kept->store(j.svg, j.w, b.height, *j.pixels);
+        }
+        b.made[static_cast<std::size_t>(j.i)] = true;
+        b.strips[static_cast<std::size_t>(j.i)] = entry_for(j.pixels, j.w, b.height, path);
+    }
+#endif
 }
 
 int Renderer::prepare_steps(const std::string& path, Vec2 px_size) {
@@ -539,17 +596,24 @@ void Renderer::draw_backdrop(const std::string& path, Backdrop& b, const Vec2 q[
     };
     const float kx = per_texel(x1 - x0, b.width), ky = per_texel(y1 - y0, b.height);
     const float bottom = y0 + ky * static_cast<float>(b.height);
+    std::vector<int> in_view, missing;
     for (int i = 0; i < static_cast<int>(b.strips.size()); ++i) {
         // The strip's texels [a, e) from the picture's left edge.
         const int a = i * kBackdropStrip, e_ = std::min(b.width, a + kBackdropStrip);
         const float left = x0 + kx * static_cast<float>(flipped ? b.width - e_ : a);
         const float right = x0 + kx * static_cast<float>(flipped ? b.width - a : e_);
         if (right <= view.x || left >= view.x + view.w || bottom <= view.y || y0 >= view.y + view.h) continue;
-        SpriteEntry& e = backdrop_strip(path, b, i);
+        in_view.push_back(i);
+        if (!b.made[static_cast<std::size_t>(i)]) missing.push_back(i);
+        pieces.push_back({nullptr, {{left, y0}, {right, y0}, {right, bottom}, {left, bottom}}, {flipped ? 1.0f : 0.0f, 0},
+                          {flipped ? 0.0f : 1.0f, 1}});
+    }
+    make_strips(path, b, missing);
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        SpriteEntry& e = backdrop_strip(path, b, in_view[k]);
         if (!e.texture) return;
         opaque = opaque && e.pixels.opaque;
-        pieces.push_back({&e, {{left, y0}, {right, y0}, {right, bottom}, {left, bottom}}, {flipped ? 1.0f : 0.0f, 0},
-                          {flipped ? 0.0f : 1.0f, 1}});
+        pieces[k].e = &e;
     }
     // An opaque picture over the whole target leaves nothing of the clear to see.
     const bool covers = !clip() && x0 <= 0 && y0 <= 0 && x0 + kx * static_cast<float>(b.width) >= static_cast<float>(width()) &&

@@ -20,6 +20,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace ew {
 
 class App;
+class PictureCache;
 
 // A rendered block of text: a white texture tinted at draw time, and its size in pixels.
 struct TextBlock {
@@ -148,11 +149,21 @@ private:
     };
     SpriteFile* sprite_file(const std::string& path);
     SpriteEntry* sprite_texture(const std::string& path, Vec2 px_size);
-    // Rasterises SVG text at w x h pixels; no texture when it cannot.
+    // Rasterises SVG text at w x h pixels (or reads the pixels kept from an earlier run); no
+    // texture when it cannot.
     SpriteEntry rasterise(const std::string& svg, int w, int h, const std::string& path);
+    // The entry of pixels rasterised at w x h (taken over), with its texture; empty when `pixels`
+    // is null. Counts as one picture rasterised.
+    SpriteEntry entry_for(SDL_Surface* pixels, int w, int h, const std::string& path);
+    // Where pictures of w x h are kept between runs; null for small ones.
+    const PictureCache* kept_pictures(int w, int h);
     bool is_backdrop_size(Vec2 px_size) const;
     Backdrop* backdrop(const std::string& path, Vec2 px_size);
     SpriteEntry& backdrop_strip(const std::string& path, Backdrop& b, int i);
+    // The SVG of strip i of a backdrop, and its width in pixels.
+    std::string strip_svg(const std::string& path, const Backdrop& b, int i, int* w);
+    // Makes the listed strips (two or more) at once, rasterising side by side on the desktop.
+    void make_strips(const std::string& path, Backdrop& b, const std::vector<int>& strips);
     void draw_backdrop(const std::string& path, Backdrop& b, const Vec2 corners[4], Vec2 uv0, Vec2 uv1, Color c);
     void free_entry(SpriteEntry& e);
     // Something other than the covering backdrop was drawn over this box (window pixels).

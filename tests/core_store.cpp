@@ -7,7 +7,11 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "platform/core/commit_log.hpp"
 #include "platform/store/settings_store.hpp"
 #include "support/support.hpp"
 
@@ -138,6 +142,54 @@ TEST_F(Store, WritesMadeTogetherSurviveAKillAllOrNone) {
         EXPECT_EQ(after.has("body_cnt"), !kill_inside);
         after.remove_all();
     }
+}
+
+// Crash tests replay the record of commits: each one appears as begun before it is made and
+// done after, a transaction as one change however its writes nest, and a reopened store as its
+// whole contents. Texts with tabs and line breaks come back as they were.
+TEST_F(Store, EveryCommitIsRecordedAsBegunThenDone) {
+    store.close();
+    const std::string path = dir.file("settings.sqlite"), log_path = dir.file("commits.log");
+    const std::string odd = "a\tb\nc\\d";
+    {
+        ew::CommitLog log(log_path);
+        ASSERT_TRUE(log.usable());
+        SettingsStore s;
+        s.set_commit_log(&log);
+        std::string err;
+        ASSERT_TRUE(s.open(path, &err)) << err;
+        s.set_int("gold", 7);
+        {
+            SettingsStore::Together outer(s);
+            s.set_string("sword_07", odd);
+            s.remove("gold");
+            {
+                SettingsStore::Together inner(s);
+                s.set_float("cur_health", 57.0357132f);
+            }
+        }
+        { SettingsStore::Together nothing(s); }
+        s.remove_all();
+        s.set_int("gold", -3);
+        s.close();
+        ASSERT_TRUE(s.open(path, &err)) << err;
+    }
+    std::vector<std::vector<std::string>> lines;
+    std::istringstream in(testing_support::read_text(log_path));
+    for (std::string line; std::getline(in, line);) lines.push_back(ew::CommitLog::fields(line));
+    const std::vector<std::vector<std::string>> expected{
+        {"state"},
+        {"begin", "store", "set", "gold", "int", "7"},
+        {"done"},
+        {"begin", "store", "set", "sword_07", "string", odd, "del", "gold", "set", "cur_health", "float", "57.0357132"},
+        {"done"},
+        {"begin", "store", "clear"},
+        {"done"},
+        {"begin", "store", "set", "gold", "int", "-3"},
+        {"done"},
+        {"state", "gold", "int", "-3"},
+    };
+    EXPECT_EQ(lines, expected);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/app/frame_pacer.hpp"
 #include "platform/app/presenter.hpp"
 #include "platform/app/script.hpp"
+#include "platform/core/commit_log.hpp"
 #include "platform/core/dump.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/log.hpp"
@@ -88,6 +89,11 @@ bool App::init(std::string* error) {
         set_scene_fault_notice([](const std::string& message) {
             SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Edgewise", message.c_str(), nullptr);
         });
+    // Crash tests ask for a record of every change the game commits to its data folder.
+    if ((commit_log_ = CommitLog::from_environment())) {
+        store_->set_commit_log(commit_log_.get());
+        data_->set_commit_log(commit_log_.get());
+    }
     std::string err;
     if (!data_->open(&err)) {
         if (error) *error = err;

@@ -19,6 +19,7 @@ class Input;
 class Random;
 class SettingsStore;
 class DataFolder;
+class CommitLog;
 class Assets;
 class ScriptRunner;
 class Presenter;
@@ -167,6 +168,7 @@ private:
     Time time_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<Random> random_;
+    std::unique_ptr<CommitLog> commit_log_;  // before the store and the folder, which use it
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<DataFolder> data_;
     std::unique_ptr<Assets> assets_;

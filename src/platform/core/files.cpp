@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/commit_log.hpp"
 #include "platform/core/persist.hpp"
 
 namespace fs = std::filesystem;
@@ -63,11 +64,13 @@ std::optional<std::string> DataFolder::read_text(std::string_view name) const { 
 bool DataFolder::write_atomic(std::string_view name, std::string_view text, std::string* error) const {
     const std::string target = path_of(name);
     const std::string tmp = target + ".tmp";
+    if (log_) log_->line({"begin", "file", std::string(name), std::string(text)});
     std::FILE* f = std::fopen(tmp.c_str(), "wb");
     auto fail = [&](const char* what) {
         if (error) *error = std::string(what) + " " + tmp + ": " + std::strerror(errno);
         if (f) std::fclose(f);
         std::remove(tmp.c_str());
+        if (log_) log_->failed();
         return false;
     };
     if (!f) return fail("cannot open");
@@ -80,6 +83,7 @@ bool DataFolder::write_atomic(std::string_view name, std::string_view text, std:
     }
     f = nullptr;
     if (std::rename(tmp.c_str(), target.c_str()) != 0) return fail("cannot rename");
+    if (log_) log_->done();
     note_saved_change();
     return true;
 }

@@ -6,6 +6,8 @@
 
 namespace ew {
 
+class CommitLog;
+
 // The application's writable folder. Names are plain file names inside it.
 class DataFolder {
 public:
@@ -22,12 +24,15 @@ public:
     // Writes to a temporary file in the same folder, flushes it, then renames it over the old
     // file, so a crash leaves either the old or the new file, never half of one.
     bool write_atomic(std::string_view name, std::string_view text, std::string* error = nullptr) const;
+    // Every file replaced from now on is recorded there; none stops it.
+    void set_commit_log(CommitLog* log) { log_ = log; }
 
     // The per-user folder the platform offers for this game.
     static std::string default_path();
 
 private:
     std::string path_;
+    CommitLog* log_ = nullptr;
 };
 
 // Read-only packaged resources, by relative path ("Lang/EN", "sprites/ui/panel.svg").

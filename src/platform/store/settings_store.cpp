@@ -13,6 +13,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/core/commit_log.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/persist.hpp"
 
@@ -166,7 +167,10 @@ std::string aside_name(const std::string& path) {
 bool SettingsStore::open(const std::string& path, std::string* error) {
     std::string why;
     const Refusal first = try_open(path, &why);
-    if (first == Refusal::none) return true;
+    if (first == Refusal::none) {
+        log_state();
+        return true;
+    }
     if (first == Refusal::fatal) {
         if (error) *error = "cannot use the settings store " + path + ": " + why;
         return false;
@@ -197,7 +201,45 @@ bool SettingsStore::open(const std::string& path, std::string* error) {
         if (error) *error = "cannot create a new settings store " + path + ": " + again;
         return false;
     }
+    log_state();
     return true;
+}
+
+void SettingsStore::log_state() const {
+    if (!log_) return;
+    std::vector<std::string> line{"state"};
+    for (auto& [key, entry] : contents()) {
+        line.push_back(key);
+        line.push_back(entry.type);
+        line.push_back(entry.value);
+    }
+    log_->line(line);
+}
+
+std::string SettingsStore::float_text(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    return text;
+}
+
+std::map<std::string, SettingsStore::Entry> SettingsStore::contents() const {
+    std::map<std::string, Entry> out;
+    if (!db_) return out;
+    Stmt st(db_, "SELECT key, type, value FROM settings");
+    while (st && sqlite3_step(st.s) == SQLITE_ROW) {
+        auto text = [&](int i) {
+            const unsigned char* t = sqlite3_column_text(st.s, i);
+            return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st.s, i)) : std::string();
+        };
+        Entry e{text(1), {}};
+        const int kind = sqlite3_column_type(st.s, 2);
+        if (e.type == "float" && (kind == SQLITE_FLOAT || kind == SQLITE_INTEGER))
+            e.value = float_text(static_cast<float>(sqlite3_column_double(st.s, 2)));
+        else
+            e.value = text(2);
+        out.emplace(text(0), std::move(e));
+    }
+    return out;
 }
 
 void SettingsStore::close() {
@@ -311,7 +353,7 @@ void SettingsStore::set_int(std::string_view key, int value) {
     st.text(1, key);
     st.text(2, type_name(Type::int_));
     sqlite3_bind_int64(st.s, 3, value);
-    finish(st.s, "write");
+    finish(st.s, "write", {"set", std::string(key), "int", std::to_string(value)});
 }
 
 void SettingsStore::set_float(std::string_view key, float value) {
@@ -320,7 +362,7 @@ void SettingsStore::set_float(std::string_view key, float value) {
     st.text(1, key);
     st.text(2, type_name(Type::float_));
     sqlite3_bind_double(st.s, 3, value);
-    finish(st.s, "write");
+    finish(st.s, "write", {"set", std::string(key), "float", float_text(value)});
 }
 
 void SettingsStore::set_string(std::string_view key, std::string_view value) {
@@ -329,39 +371,67 @@ void SettingsStore::set_string(std::string_view key, std::string_view value) {
     st.text(1, key);
     st.text(2, type_name(Type::string_));
     st.text(3, value);
-    finish(st.s, "write");
+    finish(st.s, "write", {"set", std::string(key), "string", std::string(value)});
 }
 
 void SettingsStore::remove(std::string_view key) {
     if (!db_) return report("delete");
     Stmt st(db_, "DELETE FROM settings WHERE key = ?1");
     st.text(1, key);
-    finish(st.s, "delete");
+    finish(st.s, "delete", {"del", std::string(key)});
 }
 
 void SettingsStore::remove_all() {
     if (!db_) return report("delete");
-    if (!exec("DELETE FROM settings;", nullptr)) report("delete");
-    else note_saved_change();
+    Stmt st(db_, "DELETE FROM settings");
+    finish(st.s, "delete", {"clear"});
 }
 
+// Nested ones join the outermost, whose end commits them all.
 SettingsStore::Together::Together(SettingsStore& store) : store_(store) {
-    begun_ = store_.db_ && store_.exec("BEGIN IMMEDIATE;", nullptr);
+    begun_ = store_.db_ && !store_.together_ && store_.exec("BEGIN IMMEDIATE;", nullptr);
+    if (begun_) store_.together_ = true;
 }
 
 SettingsStore::Together::~Together() {
     if (!begun_) return;
+    std::vector<std::string> ops = std::move(store_.together_ops_);
+    store_.together_ops_.clear();
+    store_.together_ = false;
+    // The log learns of the commit before it is made: see commit_log.hpp.
+    CommitLog* log = ops.empty() ? nullptr : store_.log_;
+    if (log) {
+        ops.insert(ops.begin(), {"begin", "store"});
+        log->line(ops);
+    }
     if (store_.exec("COMMIT;", nullptr)) {
+        if (log) log->done();
         note_saved_change();
         return;
     }
     store_.report("commit");
     store_.exec("ROLLBACK;", nullptr);
+    if (log) log->failed();
 }
 
-void SettingsStore::finish(sqlite3_stmt* st, const char* what) const {
-    if (sqlite3_step(st) != SQLITE_DONE) report(what);
-    else note_saved_change();
+void SettingsStore::finish(sqlite3_stmt* st, const char* what, std::vector<std::string> op) {
+    if (!st) return report(what);
+    if (together_) {
+        if (sqlite3_step(st) != SQLITE_DONE) return report(what);
+        together_ops_.insert(together_ops_.end(), op.begin(), op.end());
+        return;
+    }
+    if (log_) {
+        op.insert(op.begin(), {"begin", "store"});
+        log_->line(op);
+    }
+    if (sqlite3_step(st) != SQLITE_DONE) {
+        report(what);
+        if (log_) log_->failed();
+        return;
+    }
+    if (log_) log_->done();
+    note_saved_change();
 }
 
 }  // namespace ew

@@ -1,12 +1,16 @@
 #pragma once
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace ew {
+
+class CommitLog;
 
 // Typed key-value settings in a SQLite file, one table:
 //   settings(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN ('int','float','string')),
@@ -27,6 +31,9 @@ public:
     // store starts in its place. False with a message when the file cannot be used and must not
     // be moved: it is read-only, locked or unreadable.
     bool open(const std::string& path, std::string* error);
+    // Every commit from now on is recorded there (and the whole store at the next open); none
+    // stops it. The log must outlive the store's use of it.
+    void set_commit_log(CommitLog* log) { log_ = log; }
     void close();
     bool is_open() const { return db_ != nullptr; }
 
@@ -44,6 +51,15 @@ public:
     void set_string(std::string_view key, std::string_view value);
     void remove(std::string_view key);
     void remove_all();
+
+    // Every row as it is stored: its type tag and its value as text (a float with the digits
+    // that give it back exactly).
+    struct Entry {
+        std::string type, value;
+        bool operator==(const Entry&) const = default;
+    };
+    std::map<std::string, Entry> contents() const;
+    static std::string float_text(float value);
 
     // The writes made while one is alive are committed together when it goes, so that a crash
     // keeps all of them or none (the keys of one kill, say).
@@ -67,10 +83,16 @@ private:
     std::string foreign_layout() const;
     bool exec(const char* sql, std::string* error) const;
     void report(const char* what) const;
-    // Runs a prepared change; a committed one is announced to the platform, a failed one logged.
-    void finish(sqlite3_stmt* st, const char* what) const;
+    // Runs a prepared change (`op`, in the commit log's words); a committed one is announced to
+    // the platform and recorded, a failed one logged.
+    void finish(sqlite3_stmt* st, const char* what, std::vector<std::string> op);
+    void log_state() const;
 
     sqlite3* db_ = nullptr;
+    CommitLog* log_ = nullptr;
+    // Inside a Together: the changes made so far, recorded when it commits.
+    bool together_ = false;
+    std::vector<std::string> together_ops_;
 };
 
 }  // namespace ew

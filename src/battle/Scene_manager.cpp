@@ -237,6 +237,10 @@ void Scene_manager::Show_gold_change(int change) {
 }
 
 void Scene_manager::Claim_reward() {
+    auto& store = app().store();
+    // One kill's keys and its gold go together: a run resumed after a crash is the run of one
+    // moment, and a kill lost to the crash is not paid for (it is fought again).
+    ew::SettingsStore::Together together(store);
     Show_gold_change(reward);
     if (levels != Level_enum::survival) {
         kill_count -= 1;
@@ -244,9 +248,6 @@ void Scene_manager::Claim_reward() {
     }
     // A run already lost (both fighters fell in one step) is not written back.
     if (!player_alive()) return;
-    auto& store = app().store();
-    // One kill's keys go together: a run resumed after a crash is the run of one moment.
-    ew::SettingsStore::Together together(store);
     cur_score += reward;
     keys::set(store, keys::cur_score, cur_score);
     enemy_count += 1;

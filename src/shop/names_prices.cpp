@@ -124,10 +124,13 @@ void names_prices::Buy(Item_kind kind, int i) {
         if (ew::SceneObject* panel = no_money_msg.get()) panel->set_active(true);
         return;
     }
-    // Each store write commits on its own: the item is stored first, so a crash between the two
-    // writes leaves the item owned and the gold untaken rather than the gold gone for nothing.
-    app().store().set_string(keys_of(kind)[static_cast<std::size_t>(i)], keys::item_bought);
-    trans->Change_gold(-price);
+    {
+        // The item and its gold in one commit: a crash neither takes gold for nothing nor gives
+        // the item away.
+        ew::SettingsStore::Together together(app().store());
+        app().store().set_string(keys_of(kind)[static_cast<std::size_t>(i)], keys::item_bought);
+        trans->Change_gold(-price);
+    }
     Build_bought(kind);
     if (fill_inv* f = fill_scr.get()) f->Reset(kind);
 }

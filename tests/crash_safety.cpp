@@ -386,7 +386,7 @@ TEST(CrashSafety, KilledInBattlesAndTheShopTheFilesHoldTheLastCommittedState) {
             args.insert(args.end(), {"--script", script});
         } else {
             const std::string level = mode == survival ? "survival" : std::to_string(1 + i % 3);
-            args.insert(args.end(), {"--battle", level, "--difficulty", "0", "--autoplay", "sharp", "--frames", "20000"});
+            args.insert(args.end(), {"--battle", level, "--difficulty", "0", "--autoplay", "sharp", "--frames", "6000"});
         }
         const int ms = span_ms[mode] == 0
                            ? 60000

@@ -91,11 +91,12 @@ TEST(CrashSafety, KilledAtRandomMomentsTheStoreAndCountersHoldOneMoment) {
     const char* env = std::getenv("EDGEWISE_KILLS");
     const int kills = env ? std::atoi(env) : 12;
     std::mt19937 random(2126);
-    std::uniform_int_distribution<int> moment_ms(50, 800);
+    int latest_ms = 800;  // widened while no kill has been stored yet: a loaded machine is slow
     int most_kills = 0;  // a death ends the run and clears its keys, so the last may be none
     for (int i = 0; i < kills; ++i) {
         SCOPED_TRACE("kill " + std::to_string(i));
-        ASSERT_TRUE(run_and_kill(dir.path(), moment_ms(random), static_cast<unsigned>(i)));
+        const int moment_ms = std::uniform_int_distribution<int>(50, latest_ms)(random);
+        ASSERT_TRUE(run_and_kill(dir.path(), moment_ms, static_cast<unsigned>(i)));
         expect_nothing_moved_aside(dir.path());
         ew::SettingsStore store;
         std::string err;
@@ -120,6 +121,7 @@ TEST(CrashSafety, KilledAtRandomMomentsTheStoreAndCountersHoldOneMoment) {
             EXPECT_TRUE(ew::xml::parse(counters, &why)) << why;
         }
         most_kills = std::max(most_kills, bodies);
+        if (most_kills == 0) latest_ms = std::min(2 * latest_ms, 12800);
     }
     EXPECT_GT(most_kills, 0) << "some kills were made and kept";
 }

@@ -176,6 +176,9 @@ std::optional<std::string> broken_rule(const State& s) {
     if (const auto health = value(s, "cur_health"); health && !(std::stof(*health) > 0 && std::stof(*health) <= 100))
         return "the run's health is " + *health;
     if (int_value(s, "gold") < 0) return "gold below 0";
+    for (const char* volume : {"mus_vol", "snd_vol"})
+        if (const auto v = value(s, volume); v && !(std::stof(*v) >= 0 && std::stof(*v) <= 1))
+            return std::string(volume) + " is " + *v;
     return std::nullopt;
 }
 
@@ -324,8 +327,9 @@ std::optional<std::string> file_text(const std::string& path) {
     return testing_support::read_text(path);
 }
 
-// A shopping trip for what the store holds: buy a few items the gold pays for and put each on,
-// then switch between owned items, many taps, so that kills fall among the shop's writes.
+// A trip to the shop for what the store holds: buy a few items the gold pays for and put each
+// on, then switch between owned items, many taps, so that kills fall among the shop's writes;
+// then the options: both volumes, the block-button swap (its own file) and the ads toggle.
 std::string shopping_script(const State& s, std::mt19937& random) {
     std::string script = "frames 2\ntap Shop\n";
     State after = s;
@@ -354,6 +358,10 @@ std::string shopping_script(const State& s, std::mt19937& random) {
         script += "tap " + std::string(k.tab) + "\ntap " + std::string(k.card) + "_" + std::to_string(i) + "/Equip\n";
         after[std::string(k.equipped)] = {"string", std::string(k.keys[i])};
     }
+    std::uniform_int_distribution<int> percent(0, 100);
+    script += "tap close_inv_btn\ntap Options\nslide music_vol/Slider " + std::to_string(percent(random) / 100.0) +
+              "\nslide sound_vol/Slider " + std::to_string(percent(random) / 100.0) +
+              "\ntap swap_block_buttons\ntap noAdsTog\n";
     return script + "frames 2\n";
 }
 
@@ -371,6 +379,7 @@ TEST(CrashSafety, KilledInBattlesAndTheShopTheFilesHoldTheLastCommittedState) {
     Replay replay;
     replay.store = store_contents(data + "/settings.sqlite");
     replay.files["Data.xml"] = file_text(data + "/Data.xml");
+    replay.files["params.xml"] = std::nullopt;
 
     const char* env = std::getenv("EDGEWISE_KILLS");
     const int kills = env ? std::atoi(env) : 30;
@@ -406,7 +415,7 @@ TEST(CrashSafety, KilledInBattlesAndTheShopTheFilesHoldTheLastCommittedState) {
         if (replay.pending) ++inside_a_change;
         const State found = store_contents(data + "/settings.sqlite");
         replay.settle(found, "the store after the kill");
-        replay.settle_file("Data.xml", file_text(data + "/Data.xml"));
+        for (const char* name : {"Data.xml", "params.xml"}) replay.settle_file(name, file_text(data + "/" + name));
         replay.pending.reset();  // settled either way: the next start begins from what was found
         if (const auto counters = file_text(data + "/Data.xml")) {
             std::string why;

@@ -91,7 +91,11 @@ TEST(CrashSafety, KilledAtRandomMomentsTheStoreAndCountersHoldOneMoment) {
     const char* env = std::getenv("EDGEWISE_KILLS");
     const int kills = env ? std::atoi(env) : 12;
     std::mt19937 random(2126);
-    int latest_ms = 800;  // widened while no kill has been stored yet: a loaded machine is slow
+    // The span kills are drawn from follows the run: a kill that found no run stored came too
+    // late when gold was paid meanwhile (the fighter had fallen, which clears the run), else too
+    // early (a loaded machine, a checked build).
+    int latest_ms = 800;
+    int gold_before = 0;
     int most_kills = 0;  // a death ends the run and clears its keys, so the last may be none
     for (int i = 0; i < kills; ++i) {
         SCOPED_TRACE("kill " + std::to_string(i));
@@ -121,7 +125,9 @@ TEST(CrashSafety, KilledAtRandomMomentsTheStoreAndCountersHoldOneMoment) {
             EXPECT_TRUE(ew::xml::parse(counters, &why)) << why;
         }
         most_kills = std::max(most_kills, bodies);
-        if (most_kills == 0) latest_ms = std::min(2 * latest_ms, 12800);
+        const int gold = keys::get(store, keys::gold);
+        if (bodies == 0) latest_ms = gold > gold_before ? std::max(latest_ms / 2, 100) : std::min(2 * latest_ms, 12800);
+        gold_before = gold;
     }
     EXPECT_GT(most_kills, 0) << "some kills were made and kept";
 }

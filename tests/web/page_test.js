@@ -329,8 +329,11 @@ async function run(s, url, out) {
   s.console.length = 0;
   await s.send('Page.navigate', { url });
   await waitFor('the game to start again', () => started(s), limits.start);
-  // The menu in English with the gold kept, and no language table asking again.
+  // The menu in English with the gold kept, and no language table asking again. Its labels show
+  // the saves from its first frame on (until then the gold reads its placeholder 0, which no
+  // player sees): read it once a frame has run.
   const again = await waitFor('the menu after the reload', async () => {
+    if (!(await s.eval('Module.edgewiseFrameTimes.length > 0'))) return null;
     const d = await dump(s);
     return shownNumber(d, 'Menu/Gold/Amount') !== null ? d : null;
   }, limits.control);

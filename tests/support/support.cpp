@@ -1,12 +1,16 @@
 #include "support/support.hpp"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -17,10 +21,23 @@
 
 namespace testing_support {
 
+// Named from std::random_device rather than mkdtemp: under node, mkdtemp draws its name from the
+// millisecond clock and fixed wasm addresses, so test programs started together chose the same
+// names and gave up.
 TempDir::TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "edgewise-test-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
+    std::random_device random;
+    const auto base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[40];
+        std::snprintf(name, sizeof name, "edgewise-test-%08x%08x", random(), random());
+        const std::string candidate = (base / name).string();
+        if (mkdir(candidate.c_str(), 0700) == 0) {
+            path_ = candidate;
+            return;
+        }
+        if (errno != EEXIST) break;
+    }
+    throw std::runtime_error("cannot make a temporary folder in " + base.string() + ": " + std::strerror(errno));
 }
 
 TempDir::~TempDir() {
